@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <string_view>
+
+namespace ledgora::db {
+
+/// The server's type of a result column, reduced to the kinds our fields declare.
+enum class ColumnType { Text, Boolean, Integer, BigInt, Float, Numeric, Date, Timestamp, Other };
+
+/// The rows of one statement, held in memory (they outlive the connection). Values stay in the
+/// server's text form and are converted when a field reads them.
+class ResultSet {
+public:
+    virtual ~ResultSet() = default;
+    virtual int rowCount() const = 0;
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int column) const = 0;
+    /// -1 when absent; exact name match (PostgreSQL folds unquoted names to lower case).
+    virtual int columnIndex(const QString& name) const = 0;
+    virtual ColumnType columnType(int column) const = 0;
+    virtual bool isNull(int row, int column) const = 0;
+    /// The value's bytes in the server's text form (UTF-8); valid while the result lives.
+    virtual std::string_view rawValue(int row, int column) const = 0;
+};
+
+}  // namespace ledgora::db
