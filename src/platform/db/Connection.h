@@ -38,11 +38,14 @@ public:
     QString database() const;
     QString username() const;
     SslMode sslMode() const;
+    QString applicationName() const;
 
     bool isConnected() const;
     /// True when the open session is encrypted.
     bool isEncrypted() const;
+    /// Opens the session now; normally the first statement does it. Throws DbError.
     void connect();
+    /// Closes the session; the next statement opens a new one.
     void disconnect();
 
     /// Runs a statement with positional parameters ($1, $2, ...) bound as text (a null QVariant is

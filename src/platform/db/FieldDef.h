@@ -13,6 +13,7 @@ enum class FieldKind {
     Float,     ///< double precision
     Date,
     DateTime,
+    LargeInt,  ///< 64 bits; the kind of an undeclared int8 column
 };
 
 /// One declared result column. Opening a query binds the declared columns by name: a missing

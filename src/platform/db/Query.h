@@ -87,9 +87,14 @@ public:
     void cancel();
 
 signals:
+    /// Each change of the rows is announced before it happens (the `aboutTo` signals) and
+    /// reported after it, as an item model needs.
+    void aboutToReset();
     /// The whole set of rows changed (open, close, refresh).
     void reset();
+    void rowAboutToBeInserted(int row);
     void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     void rowChanged(int row);
     void currentRowChanged(int row);

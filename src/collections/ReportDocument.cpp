@@ -1,0 +1,102 @@
+#include "collections/ReportDocument.h"
+
+#include "platform/ui/Application.h"
+
+#include <array>
+
+namespace ledgora::collections {
+
+namespace {
+
+// Only A to Z: the header words are plain ASCII, and other letters must not fold into them.
+QString lowerAsciiLetters(QString text) {
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u >= u'A' && u <= u'Z') c = QChar(char16_t(u + (u'a' - u'A')));
+    }
+    return text;
+}
+
+struct HeaderColumn {
+    int column;
+    QStringView expected;
+    QStringView message;
+};
+
+constexpr std::array<HeaderColumn, 4> kHeader{{
+    {kColumnId, u"id", u" Coloana C din fisier trebuie sa se numeasca \"Id\""},
+    {kColumnDataPlatii, u"data platii",
+     u" Coloana D din fisier trebuie sa se numeasca \"Data platii\""},
+    {kColumnProcesat, u"procesat", u" Coloana F din fisier trebuie sa se numeasca \"Procesat\""},
+    {kColumnMoneda, u"moneda", u" Coloana J din fisier trebuie sa se numeasca \"Moneda\""},
+}};
+
+constexpr char16_t kHexDigits[] = u"0123456789abcdef";
+
+}  // namespace
+
+void checkReportHeader(const ReportCells& cells) {
+    for (const HeaderColumn& header : kHeader) {
+        if (lowerAsciiLetters(cells.text(0, header.column)) != header.expected)
+            throw ui::Failure(header.message.toString());
+    }
+}
+
+void appendJsonString(QString& out, QStringView text) {
+    out += u'"';
+    qsizetype plainFrom = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x20 && c != u'"' && c != u'\\') continue;
+        out += text.mid(plainFrom, i - plainFrom);
+        plainFrom = i + 1;
+        switch (c) {
+            case u'\b': out += u"\\b"; break;
+            case u'\t': out += u"\\t"; break;
+            case u'\n': out += u"\\n"; break;
+            case u'\f': out += u"\\f"; break;
+            case u'\r': out += u"\\r"; break;
+            case u'"': out += u"\\\""; break;
+            case u'\\': out += u"\\\\"; break;
+            default: {
+                const char16_t escape[] = {u'\\', u'u', u'0', u'0', kHexDigits[c >> 4],
+                                           kHexDigits[c & 0xF]};
+                out += QStringView(escape, 6);
+            }
+        }
+    }
+    out += text.mid(plainFrom);
+    out += u'"';
+}
+
+QString reportDocumentText(const ReportCells& cells, const QString& fileName) {
+    QString fileNameJson;
+    appendJsonString(fileNameJson, fileName);
+
+    QString out;
+    const int rowCount = cells.rowCount();
+    // About a hundred characters an object: one allocation for typical reports.
+    out.reserve(2 + qsizetype(rowCount) * (96 + fileNameJson.size()));
+    out += u'[';
+    bool first = true;
+    for (int row = 1; row < rowCount; ++row) {
+        if (cells.isEmpty(row, kColumnId)) continue;
+        if (!first) out += u',';
+        first = false;
+        out += u"{\"id\":";
+        appendJsonString(out, cells.text(row, kColumnId));
+        out += u",\"dataPlatii\":";
+        appendJsonString(out, cells.text(row, kColumnDataPlatii));
+        out += u",\"procesat\":";
+        appendJsonString(out, cells.text(row, kColumnProcesat));
+        out += u",\"moneda\":";
+        appendJsonString(out, cells.text(row, kColumnMoneda));
+        out += u",\"numeFisier\":";
+        out += fileNameJson;
+        out += u'}';
+    }
+    out += u']';
+    return out;
+}
+
+}  // namespace ledgora::collections

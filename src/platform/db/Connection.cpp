@@ -1,0 +1,269 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/ResultSet.h"
+#include "platform/db/ValueText.h"
+
+#include <libpq-fe.h>
+#include <poll.h>
+
+#include <optional>
+
+namespace ledgora::db {
+
+namespace {
+
+struct ConnDeleter {
+    void operator()(PGconn* conn) const { PQfinish(conn); }
+};
+using ConnPtr = std::unique_ptr<PGconn, ConnDeleter>;
+
+struct ResultDeleter {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using PgResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
+
+ColumnType columnTypeOf(Oid type) {
+    switch (type) {
+        case 16:
+            return ColumnType::Boolean;
+        case 20:
+            return ColumnType::BigInt;
+        case 21:
+        case 23:
+            return ColumnType::Integer;
+        case 25:
+            return ColumnType::Text;
+        case 18:
+        case 19:
+        case 1042:
+        case 1043:
+            return ColumnType::VarChar;
+        case 700:
+        case 701:
+            return ColumnType::Float;
+        case 1700:
+            return ColumnType::Numeric;
+        case 1082:
+            return ColumnType::Date;
+        case 1114:
+        case 1184:
+            return ColumnType::Timestamp;
+        default:
+            return ColumnType::Other;
+    }
+}
+
+/// The rows of one statement: the libpq result itself, read in place.
+class PgResultSet final : public ResultSet {
+public:
+    explicit PgResultSet(PgResultPtr result)
+        : m_result(std::move(result)),
+          m_rows(PQntuples(m_result.get())),
+          m_columns(PQnfields(m_result.get())) {
+        m_names.reserve(m_columns);
+        m_types.reserve(m_columns);
+        for (int c = 0; c < m_columns; ++c) {
+            m_names.push_back(QString::fromUtf8(PQfname(m_result.get(), c)));
+            m_types.push_back(columnTypeOf(PQftype(m_result.get(), c)));
+        }
+    }
+
+    int rowCount() const override { return m_rows; }
+    int columnCount() const override { return m_columns; }
+    QString columnName(int column) const override { return m_names.at(column); }
+    int columnIndex(const QString& name) const override { return m_names.indexOf(name); }
+    ColumnType columnType(int column) const override { return m_types.at(column); }
+    bool isNull(int row, int column) const override {
+        return PQgetisnull(m_result.get(), row, column) == 1;
+    }
+    std::string_view rawValue(int row, int column) const override {
+        return {PQgetvalue(m_result.get(), row, column),
+                size_t(PQgetlength(m_result.get(), row, column))};
+    }
+    unsigned columnTable(int column) const override { return PQftable(m_result.get(), column); }
+    int columnTableColumn(int column) const override {
+        return PQftablecol(m_result.get(), column);
+    }
+    long long affectedRows() const override {
+        return QByteArray(PQcmdTuples(m_result.get())).toLongLong();
+    }
+
+private:
+    PgResultPtr m_result;
+    int m_rows;
+    int m_columns;
+    QStringList m_names;
+    std::vector<ColumnType> m_types;
+};
+
+const char* sslModeText(SslMode mode) {
+    switch (mode) {
+        case SslMode::Disable:
+            return "disable";
+        case SslMode::Prefer:
+            return "prefer";
+        case SslMode::Require:
+            return "require";
+    }
+    return "prefer";
+}
+
+QString trimmed(const char* text) { return QString::fromUtf8(text).trimmed(); }
+
+}  // namespace
+
+struct Connection::Impl {
+    QString server;
+    int port = 5432;
+    QString database;
+    QString username;
+    QString password;
+    SslMode sslMode = SslMode::Prefer;
+    QString applicationName;
+    int connectTimeout = 15;
+    ConnPtr conn;
+
+    bool healthy() const { return conn && PQstatus(conn.get()) == CONNECTION_OK; }
+
+    void open() {
+        conn.reset();
+        const QByteArray host = server.toUtf8(), portText = QByteArray::number(port),
+                         dbname = database.toUtf8(), user = username.toUtf8(),
+                         pass = password.toUtf8(), appName = applicationName.toUtf8(),
+                         timeout = QByteArray::number(connectTimeout);
+        // Dates travel in ISO form both ways; float text is the shortest exact one.
+        const char* keywords[] = {"host",          "port",
+                                  "dbname",        "user",
+                                  "password",      "sslmode",
+                                  "connect_timeout", "application_name",
+                                  "client_encoding", "options",
+                                  nullptr};
+        const char* values[] = {host.constData(),
+                                portText.constData(),
+                                dbname.constData(),
+                                user.constData(),
+                                pass.constData(),
+                                sslModeText(sslMode),
+                                timeout.constData(),
+                                appName.constData(),
+                                "UTF8",
+                                "-c datestyle=ISO -c extra_float_digits=1",
+                                nullptr};
+        ConnPtr fresh(PQconnectdbParams(keywords, values, 0));
+        if (!fresh) throw DbError(QStringLiteral("Out of memory while connecting"), {}, false);
+        if (PQstatus(fresh.get()) != CONNECTION_OK)
+            throw DbError(trimmed(PQerrorMessage(fresh.get())), {}, false);
+        conn = std::move(fresh);
+    }
+
+    /// A session whose server has gone away (terminated backend, restarted server) has usually
+    /// left a final message and an end-of-file on the socket. Reading it before sending tells a
+    /// broken session, which can be replaced safely since nothing has been sent on it yet.
+    bool brokenBeforeSend() {
+        if (!healthy()) return true;
+        pollfd probe{PQsocket(conn.get()), POLLIN, 0};
+        if (poll(&probe, 1, 0) <= 0) return false;
+        if (!PQconsumeInput(conn.get())) return true;
+        while (PGnotify* notify = PQnotifies(conn.get())) PQfreemem(notify);
+        return !healthy();
+    }
+
+    void ensureOpen() {
+        if (!conn || brokenBeforeSend()) open();
+    }
+
+    [[noreturn]] void throwResultError(const PGresult* result) const {
+        const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+        const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+        const QString message = primary ? trimmed(primary) : trimmed(PQresultErrorMessage(result));
+        throw DbError(message.isEmpty() ? trimmed(PQerrorMessage(conn.get())) : message,
+                      state ? QString::fromLatin1(state) : QString(), healthy());
+    }
+
+    std::shared_ptr<const ResultSet> run(const QString& sql, const std::vector<QVariant>& params) {
+        ensureOpen();
+        const QByteArray sqlText = sql.toUtf8();
+        std::vector<std::optional<QByteArray>> texts;
+        texts.reserve(params.size());
+        std::vector<const char*> values;
+        values.reserve(params.size());
+        for (const QVariant& param : params) {
+            texts.push_back(toParamText(param));
+            values.push_back(texts.back() ? texts.back()->constData() : nullptr);
+        }
+        if (!PQsendQueryParams(conn.get(), sqlText.constData(), int(values.size()), nullptr,
+                               values.data(), nullptr, nullptr, 0))
+            throw DbError(trimmed(PQerrorMessage(conn.get())), {}, healthy());
+
+        // Read every result so the session is ready for the next statement; the first error wins.
+        PgResultPtr last, failure;
+        while (PGresult* raw = PQgetResult(conn.get())) {
+            PgResultPtr result(raw);
+            const ExecStatusType status = PQresultStatus(raw);
+            if (status == PGRES_FATAL_ERROR || status == PGRES_NONFATAL_ERROR ||
+                status == PGRES_BAD_RESPONSE) {
+                if (!failure) failure = std::move(result);
+            } else {
+                last = std::move(result);
+            }
+        }
+        if (failure) throwResultError(failure.get());
+        if (!last) throw DbError(trimmed(PQerrorMessage(conn.get())), {}, healthy());
+        return std::make_shared<PgResultSet>(std::move(last));
+    }
+};
+
+Connection::Connection() : d(std::make_unique<Impl>()) {}
+Connection::~Connection() = default;
+
+void Connection::setServer(const QString& server) {
+    if (server == d->server) return;
+    disconnect();
+    d->server = server;
+}
+
+void Connection::setPort(int port) {
+    if (port == d->port) return;
+    disconnect();
+    d->port = port;
+}
+
+void Connection::setDatabase(const QString& database) {
+    if (database == d->database) return;
+    disconnect();
+    d->database = database;
+}
+
+void Connection::setUsername(const QString& username) { d->username = username; }
+void Connection::setPassword(const QString& password) { d->password = password; }
+void Connection::setSslMode(SslMode mode) { d->sslMode = mode; }
+void Connection::setApplicationName(const QString& name) { d->applicationName = name; }
+void Connection::setConnectTimeoutSeconds(int seconds) { d->connectTimeout = seconds; }
+
+QString Connection::server() const { return d->server; }
+int Connection::port() const { return d->port; }
+QString Connection::database() const { return d->database; }
+QString Connection::username() const { return d->username; }
+SslMode Connection::sslMode() const { return d->sslMode; }
+QString Connection::applicationName() const { return d->applicationName; }
+
+bool Connection::isConnected() const { return d->healthy(); }
+bool Connection::isEncrypted() const { return d->healthy() && PQsslInUse(d->conn.get()) == 1; }
+
+void Connection::connect() {
+    if (!d->healthy()) d->open();
+}
+
+void Connection::disconnect() { d->conn.reset(); }
+
+std::shared_ptr<const ResultSet> Connection::execute(const QString& sql,
+                                                     const std::vector<QVariant>& params) {
+    return d->run(sql, params);
+}
+
+void Connection::executeNoResult(const QString& sql, const std::vector<QVariant>& params) {
+    d->run(sql, params);
+}
+
+}  // namespace ledgora::db

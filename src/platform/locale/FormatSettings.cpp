@@ -1,0 +1,103 @@
+#include "platform/locale/FormatSettings.h"
+
+namespace ledgora::locale {
+
+namespace {
+
+QChar singleChar(const QString& text, QChar fallback) {
+    return text.size() == 1 ? text.front() : fallback;
+}
+
+// The first separator-like character after the first field letter, skipping direction marks.
+QChar separatorIn(const QString& format, QStringView fieldLetters, QChar fallback) {
+    bool inField = false;
+    for (QChar c : format) {
+        if (fieldLetters.contains(c)) {
+            inField = true;
+        } else if (inField && !c.isLetter() && c.category() != QChar::Other_Format && c != u'\'') {
+            return c;
+        }
+    }
+    return fallback;
+}
+
+// "yy" standing alone becomes "yyyy"; longer runs stay as they are.
+QString widenTwoDigitYear(const QString& format) {
+    QString out;
+    out.reserve(format.size() + 2);
+    for (qsizetype i = 0; i < format.size();) {
+        if (format[i] == u'y') {
+            qsizetype run = 0;
+            while (i + run < format.size() && format[i + run] == u'y') ++run;
+            out += QString(run <= 2 ? 4 : run, u'y');
+            i += run;
+        } else {
+            out += format[i++];
+        }
+    }
+    return out;
+}
+
+// Qt's long time formats end with the time zone ("t"), which a time of day does not carry.
+QString withoutTimeZone(const QString& format) {
+    QString out;
+    for (QChar c : format)
+        if (c != u't') out += c;
+    out.remove(QStringLiteral("()"));
+    return out.trimmed();
+}
+
+}  // namespace
+
+TFormatSettings TFormatSettings::fromLocale(const QLocale& locale) {
+    TFormatSettings s;
+    s.DecimalSeparator = singleChar(locale.decimalPoint(), u'.');
+    s.ThousandSeparator = singleChar(locale.groupSeparator(), QChar(0));
+    s.ShortDateFormat = widenTwoDigitYear(locale.dateFormat(QLocale::ShortFormat));
+    s.DateSeparator = separatorIn(s.ShortDateFormat, u"dMy", u'/');
+    s.ShortTimeFormat = withoutTimeZone(locale.timeFormat(QLocale::ShortFormat));
+    s.LongTimeFormat = withoutTimeZone(locale.timeFormat(QLocale::LongFormat));
+    s.TimeSeparator = separatorIn(s.LongTimeFormat, u"hH", u':');
+    s.TimeAMString = locale.amText();
+    s.TimePMString = locale.pmText();
+    s.CurrencyString = locale.currencySymbol(QLocale::CurrencySymbol);
+    s.ListSeparator = s.DecimalSeparator == u',' ? u';' : u',';
+    for (int m = 0; m < 12; ++m) {
+        s.ShortMonthNames[m] = locale.monthName(m + 1, QLocale::ShortFormat);
+        s.LongMonthNames[m] = locale.monthName(m + 1, QLocale::LongFormat);
+    }
+    for (int d = 0; d < 7; ++d) {
+        const int qtDay = d == 0 ? 7 : d;  // Qt counts Monday as 1 and Sunday as 7
+        s.ShortDayNames[d] = locale.dayName(qtDay, QLocale::ShortFormat);
+        s.LongDayNames[d] = locale.dayName(qtDay, QLocale::LongFormat);
+    }
+    return s;
+}
+
+TFormatSettings systemFormatSettings() { return TFormatSettings::fromLocale(QLocale::system()); }
+
+namespace {
+TFormatSettings& applicationSettingsStore() {
+    static TFormatSettings settings = systemFormatSettings();
+    return settings;
+}
+}  // namespace
+
+const TFormatSettings& applicationFormatSettings() { return applicationSettingsStore(); }
+
+void initApplicationFormatSettings() { applicationSettingsStore() = systemFormatSettings(); }
+
+void setApplicationFormatSettings(const TFormatSettings& settings) {
+    applicationSettingsStore() = settings;
+}
+
+ScopedApplicationFormatSettings::ScopedApplicationFormatSettings(const TFormatSettings& settings)
+    : m_previous(applicationFormatSettings()) {
+    setApplicationFormatSettings(settings);
+}
+
+ScopedApplicationFormatSettings::~ScopedApplicationFormatSettings() {
+    setApplicationFormatSettings(m_previous);
+}
+
+}  // namespace ledgora::locale

@@ -1,0 +1,39 @@
+#include "platform/sheet/ProgressHelper.h"
+
+#include <algorithm>
+
+namespace ledgora::sheet {
+
+TSpreadSheetCustomFilerProgressHelper::TSpreadSheetCustomFilerProgressHelper(int stageCount)
+    : m_stageCount(std::max(stageCount, 1)) {}
+
+void TSpreadSheetCustomFilerProgressHelper::BeginStage(qint64 taskCount) {
+    m_taskCount = std::max<qint64>(taskCount, 0);
+    m_tasksDone = 0;
+    report();
+}
+
+void TSpreadSheetCustomFilerProgressHelper::NextTask(qint64 count) {
+    m_tasksDone = std::clamp<qint64>(m_tasksDone + count, 0, m_taskCount);
+    report();
+}
+
+void TSpreadSheetCustomFilerProgressHelper::EndStage() {
+    m_stagesDone = std::min(m_stagesDone + 1, m_stageCount);
+    m_taskCount = m_tasksDone = 0;
+    report();
+}
+
+int TSpreadSheetCustomFilerProgressHelper::Percent() const {
+    const double stage = m_taskCount > 0 ? double(m_tasksDone) / double(m_taskCount) : 0.0;
+    return std::clamp(int((m_stagesDone + stage) * 100.0 / m_stageCount), 0, 100);
+}
+
+void TSpreadSheetCustomFilerProgressHelper::report() {
+    const int percent = Percent();
+    if (percent == m_reported) return;
+    m_reported = percent;
+    if (OnProgress) OnProgress(percent);
+}
+
+}  // namespace ledgora::sheet

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace ledgora::sheet {
+
+/// A source of bytes with a size and a position, what a document reader reads from.
+class TStream {
+public:
+    virtual ~TStream() = default;
+    /// Bytes in the whole stream.
+    virtual qint64 Size() const = 0;
+    qint64 Position() const { return m_position; }
+    void SetPosition(qint64 position) { m_position = position; }
+    /// Reads up to count bytes from the position on and moves the position past them.
+    virtual QByteArray Read(qint64 count) = 0;
+
+protected:
+    qint64 m_position = 0;
+};
+
+/// Bytes held in memory.
+class TMemoryStream : public TStream {
+public:
+    /// With handOver, a read of every byte from the start gives the bytes away instead of sharing
+    /// them, so a single-pass load does not keep a second copy of a large file alive.
+    explicit TMemoryStream(QByteArray bytes, bool handOver = false);
+    qint64 Size() const override { return m_size; }
+    QByteArray Read(qint64 count) override;
+
+private:
+    QByteArray m_bytes;
+    qint64 m_size;
+    bool m_handOver;
+};
+
+/// A file opened for reading only; other programs may read and write it meanwhile.
+class TFileStream : public TStream {
+public:
+    /// Throws SheetError with "Cannot open file ..." when the file cannot be opened.
+    explicit TFileStream(const QString& fileName);
+    qint64 Size() const override { return m_file.size(); }
+    QByteArray Read(qint64 count) override;
+
+private:
+    QFile m_file;
+};
+
+}  // namespace ledgora::sheet

@@ -1,0 +1,193 @@
+#pragma once
+
+// The cell store of a table sheet. Sparse and compact: only filled rows and cells exist. Cells
+// live in three parallel arrays (column, kind, 8-byte payload: 13 bytes a cell) ordered by row,
+// then by column; each row records where its cells begin. Texts live in one character pool per
+// sheet, in one byte per character when every character fits Latin-1 and in UTF-16 otherwise, and
+// a text cell's payload packs its pool offset and length. Row-major filling, which is how a file
+// is read, only ever appends; creating a row or cell before existing ones shifts the arrays.
+
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <optional>
+
+#include "platform/sheet/CellValue.h"
+#include "platform/sheet/PodArray.h"
+
+namespace ledgora::sheet {
+
+class TSpreadSheet;
+class TSpreadSheetTableView;
+
+/// A cell of a table sheet. A handle: it stays valid until a row or a cell is created before it
+/// in the same sheet, or the sheet goes away.
+class TSpreadSheetCell {
+public:
+    int RowIndex() const { return m_row; }
+    int ColumnIndex() const;
+    CellKind Kind() const;
+    /// True for a cell that holds no value.
+    bool IsEmpty() const { return Kind() == CellKind::Empty; }
+    /// The typed value; null for an empty cell and for text.
+    CellValue AsVariant() const;
+    /// The text of the cell under the application-wide regional settings: the text unchanged, a
+    /// number, currency amount, boolean or date-time in its text form.
+    QString AsString() const;
+    /// The stored text itself; empty unless the cell holds text.
+    QString Text() const;
+
+    /// Stores a typed value; the null value empties the cell.
+    void SetAsVariant(const CellValue& value);
+    /// Stores the text unchanged (no formula is ever made of it).
+    void SetAsString(QStringView text);
+
+private:
+    friend class TSpreadSheetTableView;
+    friend class TSpreadSheetTableRow;
+    TSpreadSheetCell(TSpreadSheetTableView* sheet, std::uint32_t cell, int row)
+        : m_sheet(sheet), m_cell(cell), m_row(row) {}
+
+    TSpreadSheetTableView* m_sheet;
+    std::uint32_t m_cell;
+    int m_row;
+};
+
+/// A row of a table sheet; a handle with the same validity as a cell's.
+class TSpreadSheetTableRow {
+public:
+    int Index() const;
+    /// The cell at column, created when absent (its column with it).
+    TSpreadSheetCell CreateCell(int column);
+    /// The cell at column, if the row has one.
+    std::optional<TSpreadSheetCell> Cells(int column) const;
+    int CellCount() const;
+    /// The row's i-th cell in column order, 0 <= i < CellCount().
+    TSpreadSheetCell CellAt(int i) const;
+
+private:
+    friend class TSpreadSheetTableView;
+    TSpreadSheetTableRow(TSpreadSheetTableView* sheet, std::uint32_t slot)
+        : m_sheet(sheet), m_slot(slot) {}
+
+    TSpreadSheetTableView* m_sheet;
+    std::uint32_t m_slot;
+};
+
+/// The memory a sheet holds, for measuring the store.
+struct SheetMemory {
+    std::size_t cells = 0;
+    std::size_t cellBytes = 0;  ///< cell and row arrays, capacity included
+    std::size_t textBytes = 0;  ///< the character pool, capacity included
+};
+
+/// A table sheet: rows and columns numbered from 0, cells created by index.
+class TSpreadSheetTableView {
+public:
+    TSpreadSheetTableView(TSpreadSheet* owner, QString caption);
+
+    TSpreadSheet* SpreadSheet() const { return m_owner; }
+    const QString& Caption() const { return m_caption; }
+
+    /// The row objects.
+    class RowList {
+    public:
+        /// The row at index, created when absent.
+        TSpreadSheetTableRow CreateItem(int index) { return m_sheet->createRow(index); }
+        /// The row at index, if the sheet has one.
+        std::optional<TSpreadSheetTableRow> Items(int index) const { return m_sheet->findRow(index); }
+        /// The index of the last row object plus one; 0 without rows.
+        int Count() const { return m_sheet->rowCount(); }
+
+    private:
+        friend class TSpreadSheetTableView;
+        explicit RowList(TSpreadSheetTableView* sheet) : m_sheet(sheet) {}
+        TSpreadSheetTableView* m_sheet;
+    };
+
+    /// A column object: exists once a cell was created in its column.
+    class Column {
+    public:
+        int Index() const { return m_index; }
+        /// The cell of this column at row, if the sheet has one.
+        std::optional<TSpreadSheetCell> Cells(int row) const { return m_sheet->findCell(row, m_index); }
+
+    private:
+        friend class TSpreadSheetTableView;
+        Column(TSpreadSheetTableView* sheet, int index) : m_sheet(sheet), m_index(index) {}
+        TSpreadSheetTableView* m_sheet;
+        int m_index;
+    };
+
+    /// The column objects.
+    class ColumnList {
+    public:
+        /// The column at index, if a cell was ever created in it.
+        std::optional<Column> Items(int index) const;
+        /// The index of the last column object plus one; 0 without columns.
+        int Count() const { return m_sheet->m_columnCount; }
+
+    private:
+        friend class TSpreadSheetTableView;
+        explicit ColumnList(TSpreadSheetTableView* sheet) : m_sheet(sheet) {}
+        TSpreadSheetTableView* m_sheet;
+    };
+
+    RowList Rows() { return RowList(this); }
+    RowList Rows() const { return RowList(const_cast<TSpreadSheetTableView*>(this)); }
+    ColumnList Columns() const { return ColumnList(const_cast<TSpreadSheetTableView*>(this)); }
+
+    /// The cell at (row, column), if the sheet holds one.
+    std::optional<TSpreadSheetCell> Cell(int row, int column) const { return findCell(row, column); }
+    /// Number of cells held.
+    std::size_t CellCount() const { return m_cellColumns.size(); }
+    /// Number of row objects held.
+    std::size_t RowObjectCount() const { return m_rowIndexes.size(); }
+    /// The i-th row object in index order, 0 <= i < RowObjectCount().
+    TSpreadSheetTableRow RowAt(std::size_t i) const {
+        return TSpreadSheetTableRow(const_cast<TSpreadSheetTableView*>(this), std::uint32_t(i));
+    }
+
+    SheetMemory memory() const;
+    /// Gives unused capacity back; for a sheet that is done being filled.
+    void squeeze();
+
+    /// Copies the cells of another sheet; the owner stays this sheet's.
+    void assignCells(const TSpreadSheetTableView& other);
+
+private:
+    friend class TSpreadSheetCell;
+    friend class TSpreadSheetTableRow;
+
+    // What a cell holds in the store; texts are told apart by how their characters are pooled.
+    enum StoredKind : std::uint8_t { Empty, Latin1Text, Utf16Text, Number, Currency, Boolean, DateTime };
+
+    TSpreadSheetTableRow createRow(int index);
+    std::optional<TSpreadSheetTableRow> findRow(int index) const;
+    std::optional<TSpreadSheetCell> findCell(int row, int column) const;
+    int rowCount() const { return m_rowIndexes.empty() ? 0 : m_rowIndexes.back() + 1; }
+    std::uint32_t rowBegin(std::uint32_t slot) const { return m_rowFirstCell[slot]; }
+    std::uint32_t rowEnd(std::uint32_t slot) const {
+        return slot + 1 < m_rowFirstCell.size() ? m_rowFirstCell[slot + 1]
+                                                : std::uint32_t(m_cellColumns.size());
+    }
+    std::uint32_t createCell(std::uint32_t slot, int column);
+    void noteColumn(int column);
+    bool hasColumn(int column) const;
+    void storeText(std::uint32_t cell, QStringView text);
+    QString storedText(std::uint32_t cell) const;
+
+    TSpreadSheet* m_owner;
+    QString m_caption;
+    PodArray<std::int32_t> m_rowIndexes;     // sorted
+    PodArray<std::uint32_t> m_rowFirstCell;  // parallel to m_rowIndexes
+    PodArray<std::int32_t> m_cellColumns;
+    PodArray<std::uint8_t> m_cellKinds;
+    PodArray<std::uint64_t> m_cellPayloads;
+    PodArray<char> m_pool;
+    PodArray<std::uint64_t> m_nearColumns;  // bit set of the columns below kNearColumns
+    PodArray<std::int32_t> m_farColumns;    // sorted, the columns from kNearColumns on
+    int m_columnCount = 0;
+};
+
+}  // namespace ledgora::sheet

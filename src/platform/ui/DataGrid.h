@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+namespace ledgora::ui {
+
+class GridNavigator;
+class GridTableView;
+struct GridStyleSheet;
+
+/// A grid: one data-bound table view above its navigator, whose information panel follows the
+/// focused record. Grouping by a column is not offered.
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+
+    GridTableView* view() const { return m_view; }
+    GridNavigator* navigator() const { return m_navigator; }
+
+    /// Takes every style of `sheet`, the navigator showing the footer style.
+    void applyStyleSheet(const GridStyleSheet& sheet);
+    /// Follows the bound view's rows and focus; call once the view has its dataset.
+    void bindNavigator();
+
+private:
+    void updateNavigator();
+    void onNavigatorButton(int which);
+
+    GridTableView* m_view;
+    GridNavigator* m_navigator;
+};
+
+}  // namespace ledgora::ui

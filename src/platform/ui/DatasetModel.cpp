@@ -1,0 +1,286 @@
+#include "platform/ui/DatasetModel.h"
+
+#include "platform/ui/Application.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <cmath>
+#include <limits>
+
+namespace ledgora::ui {
+
+using db::FieldKind;
+using db::Query;
+
+DatasetModel::DatasetModel(Query& query, const QLocale& locale, QObject* parent)
+    : QAbstractTableModel(parent), m_query(query), m_locale(locale) {
+    m_locale.setNumberOptions(m_locale.numberOptions() | QLocale::OmitGroupSeparator);
+    m_rowCount = m_query.recordCount();
+    m_currentRow = m_query.currentRow();
+    m_caches.resize(m_query.fields().size());
+    connect(&m_query, &Query::reset, this, &DatasetModel::onReset);
+    connect(&m_query, &Query::rowInserted, this, &DatasetModel::onRowInserted);
+    connect(&m_query, &Query::rowRemoved, this, &DatasetModel::onRowRemoved);
+    connect(&m_query, &Query::rowChanged, this, &DatasetModel::onRowChanged);
+    connect(&m_query, &Query::currentRowChanged, this, &DatasetModel::onCurrentRowChanged);
+    connect(&m_query, &Query::stateChanged, this, &DatasetModel::onStateChanged);
+}
+
+DatasetModel::~DatasetModel() = default;
+
+FieldKind DatasetModel::fieldKind(int column) const { return m_query.fields().at(column).kind; }
+
+int DatasetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_rowCount;
+}
+
+int DatasetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_query.fields().size());
+}
+
+int DatasetModel::datasetRow(int modelRow) const {
+    if (!m_shift || modelRow < m_shift->row) return modelRow;
+    if (m_shift->delta > 0) return modelRow + 1;
+    return modelRow == m_shift->row ? -1 : modelRow - 1;
+}
+
+QVariant DatasetModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rowCount) return {};
+    const int row = datasetRow(index.row());
+    if (row < 0 || row >= m_query.recordCount()) return {};
+    const FieldKind kind = fieldKind(index.column());
+    switch (role) {
+        case Qt::DisplayRole:
+            if (kind == FieldKind::Boolean) return {};  // drawn as a check box
+            return displayText(m_query.value(row, index.column()), kind);
+        case Qt::EditRole:
+            return m_query.value(row, index.column());
+        case Qt::CheckStateRole:
+            if (kind != FieldKind::Boolean) return {};
+            return m_query.value(row, index.column()).toBool() ? Qt::Checked : Qt::Unchecked;
+        case Qt::TextAlignmentRole:
+            if (kind == FieldKind::Float || kind == FieldKind::Integer)
+                return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+            return {};
+        default:
+            return {};
+    }
+}
+
+bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole || index.row() >= m_rowCount) return false;
+    bool done = false;
+    runGuarded([&] {
+        const FieldKind kind = fieldKind(index.column());
+        QVariant typed = value;
+        if (value.typeId() == QMetaType::QString) typed = parseText(value.toString(), kind);
+        m_query.setValue(index.row(), index.column(), typed);
+        done = true;
+    });
+    return done;
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (!m_query.fields().at(index.column()).readOnly) result |= Qt::ItemIsEditable;
+    return result;
+}
+
+QString DatasetModel::indicatorMark(Query::State state) {
+    switch (state) {
+        case Query::State::Edit:
+            return QStringLiteral("\u270E");
+        case Query::State::Insert:
+            return QStringLiteral("*");
+        default:
+            return QStringLiteral("\u25B6");
+    }
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal) {
+        if (section < 0 || section >= columnCount()) return {};
+        return m_query.fields().at(section).name;
+    }
+    if (section == m_currentRow && datasetRow(section) == m_query.currentRow())
+        return indicatorMark(m_query.state());
+    return QString();
+}
+
+QString DatasetModel::displayText(const QVariant& value, FieldKind kind) const {
+    if (!value.isValid() || value.isNull()) return {};
+    switch (kind) {
+        case FieldKind::Float:
+            return m_locale.toString(value.toDouble(), 'g', 15);
+        case FieldKind::Integer:
+            return m_locale.toString(value.toInt());
+        case FieldKind::Date:
+            return m_locale.toString(value.toDate(), QLocale::ShortFormat);
+        case FieldKind::DateTime:
+            return m_locale.toString(value.toDateTime(), QLocale::ShortFormat);
+        case FieldKind::Boolean:
+            return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        default:
+            return value.toString();
+    }
+}
+
+QVariant DatasetModel::parseText(const QString& text, FieldKind kind) const {
+    const QString trimmed = text.trimmed();
+    if (kind == FieldKind::String || kind == FieldKind::Memo) return text;
+    if (trimmed.isEmpty()) return {};
+    bool ok = false;
+    QVariant result;
+    switch (kind) {
+        case FieldKind::Float:
+            result = m_locale.toDouble(trimmed, &ok);
+            break;
+        case FieldKind::Integer:
+            result = m_locale.toInt(trimmed, &ok);
+            break;
+        case FieldKind::Date: {
+            const QDate date = m_locale.toDate(trimmed, QLocale::ShortFormat);
+            ok = date.isValid();
+            result = date;
+            break;
+        }
+        case FieldKind::DateTime: {
+            const QDateTime dateTime = m_locale.toDateTime(trimmed, QLocale::ShortFormat);
+            ok = dateTime.isValid();
+            result = dateTime;
+            break;
+        }
+        case FieldKind::Boolean:
+            ok = trimmed.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ||
+                 trimmed.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0;
+            result = trimmed.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+            break;
+        default:
+            break;
+    }
+    if (!ok) throw Failure(QStringLiteral("'%1' is not a valid value").arg(text));
+    return result;
+}
+
+bool DatasetModel::isNumericKind(FieldKind kind) const {
+    return kind == FieldKind::Float || kind == FieldKind::Integer || kind == FieldKind::Date ||
+           kind == FieldKind::DateTime || kind == FieldKind::Boolean;
+}
+
+void DatasetModel::fillCacheEntry(ColumnCache& cache, int column, int row) const {
+    const FieldKind kind = fieldKind(column);
+    const QVariant value = m_query.value(row, column);
+    const bool null = !value.isValid() || value.isNull();
+    cache.folded[row] = displayText(value, kind).toCaseFolded();
+    cache.nulls[row] = null;
+    if (!isNumericKind(kind)) return;
+    double key = 0;
+    if (!null) {
+        switch (kind) {
+            case FieldKind::Date:
+                key = static_cast<double>(value.toDate().toJulianDay());
+                break;
+            case FieldKind::DateTime:
+                key = static_cast<double>(value.toDateTime().toMSecsSinceEpoch());
+                break;
+            case FieldKind::Boolean:
+                key = value.toBool() ? 1 : 0;
+                break;
+            default:
+                key = value.toDouble();
+        }
+    }
+    cache.keys[row] = key;
+}
+
+void DatasetModel::buildCache(int column) const {
+    ColumnCache& cache = m_caches[column];
+    if (cache.built) return;
+    const int rows = m_query.recordCount();
+    cache.folded.assign(rows, QString());
+    cache.nulls.assign(rows, 0);
+    cache.keys.assign(isNumericKind(fieldKind(column)) ? rows : 0, 0.0);
+    for (int row = 0; row < rows; ++row) fillCacheEntry(cache, column, row);
+    cache.built = true;
+}
+
+const QString& DatasetModel::foldedText(int row, int column) const {
+    buildCache(column);
+    return m_caches[column].folded[row];
+}
+
+bool DatasetModel::lessThan(int column, int leftRow, int rightRow) const {
+    buildCache(column);
+    const ColumnCache& cache = m_caches[column];
+    const bool leftNull = cache.nulls[leftRow], rightNull = cache.nulls[rightRow];
+    if (leftNull || rightNull) return leftNull && !rightNull;
+    if (isNumericKind(fieldKind(column))) return cache.keys[leftRow] < cache.keys[rightRow];
+    return cache.folded[leftRow] < cache.folded[rightRow];
+}
+
+void DatasetModel::onReset() {
+    beginResetModel();
+    m_rowCount = m_query.recordCount();
+    m_currentRow = m_query.currentRow();
+    m_caches.assign(m_query.fields().size(), ColumnCache{});
+    endResetModel();
+}
+
+void DatasetModel::onRowInserted(int row) {
+    m_shift = Shift{row, +1};
+    beginInsertRows({}, row, row);
+    m_shift.reset();
+    for (int column = 0; column < static_cast<int>(m_caches.size()); ++column) {
+        ColumnCache& cache = m_caches[column];
+        if (!cache.built) continue;
+        cache.folded.insert(cache.folded.begin() + row, QString());
+        cache.nulls.insert(cache.nulls.begin() + row, 0);
+        if (!cache.keys.empty() || isNumericKind(fieldKind(column)))
+            cache.keys.insert(cache.keys.begin() + row, 0.0);
+        fillCacheEntry(cache, column, row);
+    }
+    ++m_rowCount;
+    if (m_currentRow >= row) ++m_currentRow;
+    endInsertRows();
+}
+
+void DatasetModel::onRowRemoved(int row) {
+    m_shift = Shift{row, -1};
+    beginRemoveRows({}, row, row);
+    m_shift.reset();
+    for (ColumnCache& cache : m_caches) {
+        if (!cache.built) continue;
+        cache.folded.erase(cache.folded.begin() + row);
+        cache.nulls.erase(cache.nulls.begin() + row);
+        if (!cache.keys.empty()) cache.keys.erase(cache.keys.begin() + row);
+    }
+    --m_rowCount;
+    if (m_currentRow > row) --m_currentRow;
+    endRemoveRows();
+}
+
+void DatasetModel::onRowChanged(int row) {
+    if (row < 0 || row >= m_rowCount) return;
+    for (int column = 0; column < static_cast<int>(m_caches.size()); ++column) {
+        ColumnCache& cache = m_caches[column];
+        if (cache.built) fillCacheEntry(cache, column, row);
+    }
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void DatasetModel::onCurrentRowChanged(int row) {
+    const int previous = m_currentRow;
+    m_currentRow = row;
+    if (previous >= 0 && previous < m_rowCount)
+        emit headerDataChanged(Qt::Vertical, previous, previous);
+    if (row >= 0 && row < m_rowCount) emit headerDataChanged(Qt::Vertical, row, row);
+}
+
+void DatasetModel::onStateChanged() {
+    if (m_currentRow >= 0 && m_currentRow < m_rowCount)
+        emit headerDataChanged(Qt::Vertical, m_currentRow, m_currentRow);
+}
+
+}  // namespace ledgora::ui

@@ -1,0 +1,244 @@
+#include "platform/ui/GridTableView.h"
+
+#include "platform/db/Query.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/FilterHeader.h"
+#include "platform/ui/GridDelegate.h"
+#include "platform/ui/GridFilterProxy.h"
+#include "platform/ui/GridStyleSheet.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace ledgora::ui {
+
+namespace {
+const QString kDeleteQuestion = QStringLiteral("Delete record?");
+
+QString colourName(const std::optional<QColor>& colour) {
+    return colour ? colour->name() : QString();
+}
+
+/// A style-sheet rule for a header's sections from a grid style.
+QString sectionRule(const GridStyle& style) {
+    QString rule;
+    if (style.background)
+        rule += QStringLiteral("background-color: %1;").arg(colourName(style.background));
+    if (style.textColor) rule += QStringLiteral("color: %1;").arg(colourName(style.textColor));
+    if (rule.isEmpty()) return {};
+    return QStringLiteral("QHeaderView::section { %1 border: 1px solid palette(mid); }").arg(rule);
+}
+}  // namespace
+
+GridTableView::GridTableView(QWidget* parent)
+    : QTableView(parent), m_filterHeader(new FilterHeader(this)) {
+    setHorizontalHeader(m_filterHeader);
+    setItemDelegate(new GridDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setSortingEnabled(true);
+    setWordWrap(false);
+    // Every row has the same height, so the view never measures rows: a long list scrolls freely.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->setFixedWidth(14);
+    verticalHeader()->setSectionsClickable(false);
+    connect(m_filterHeader, &FilterHeader::filtersChanged, this, &GridTableView::onFiltersChanged);
+}
+
+GridTableView::~GridTableView() = default;
+
+void GridTableView::setDataset(db::Query& dataset, const QLocale& locale) {
+    m_dataset = &dataset;
+    m_model = new DatasetModel(dataset, locale, this);
+    m_proxy = new GridFilterProxy(*m_model, this);
+    setModel(m_proxy);
+    sortByColumn(-1, Qt::AscendingOrder);
+    m_filterHeader->createFilterCells(m_model->columnCount());
+    connect(&dataset, &db::Query::currentRowChanged, this, [this] { showDatasetCurrentRow(); });
+    connect(&dataset, &db::Query::stateChanged, this,
+            [this] { verticalHeader()->viewport()->update(); });
+    // A new set of rows, a filter or a new order all leave the focus to be put back on the
+    // dataset's current row.
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { showDatasetCurrentRow(); });
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { showDatasetCurrentRow(); });
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this] { showDatasetCurrentRow(); });
+    connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, [this] { showDatasetCurrentRow(); });
+}
+
+void GridTableView::applyStyleSheet(const GridStyleSheet& sheet) {
+    static_cast<GridDelegate*>(itemDelegate())->setStyleSheet(sheet);
+    QPalette palette = this->palette();
+    if (sheet.background.background) {
+        palette.setColor(QPalette::Base, *sheet.background.background);
+        palette.setColor(QPalette::Window, *sheet.background.background);
+    }
+    if (sheet.content.textColor) palette.setColor(QPalette::Text, *sheet.content.textColor);
+    if (sheet.selection.background)
+        palette.setColor(QPalette::Active, QPalette::Highlight, *sheet.selection.background);
+    if (sheet.selection.textColor)
+        palette.setColor(QPalette::Active, QPalette::HighlightedText, *sheet.selection.textColor);
+    if (sheet.inactive.background) {
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, *sheet.inactive.background);
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                         sheet.content.textColor.value_or(Qt::black));
+    }
+    setPalette(palette);
+    if (sheet.content.font) {
+        setFont(*sheet.content.font);
+        verticalHeader()->setDefaultSectionSize(QFontMetrics(*sheet.content.font).height() + 4);
+    }
+    horizontalHeader()->setStyleSheet(sectionRule(sheet.header));
+    if (sheet.header.font) horizontalHeader()->setFont(*sheet.header.font);
+    verticalHeader()->setStyleSheet(sectionRule(sheet.indicator));
+    for (int column = 0; column < m_filterHeader->filterCellCount(); ++column) {
+        QLineEdit* cell = m_filterHeader->filterCell(column);
+        QPalette cellPalette = cell->palette();
+        if (sheet.filterBox.background)
+            cellPalette.setColor(QPalette::Base, *sheet.filterBox.background);
+        if (sheet.filterBox.textColor)
+            cellPalette.setColor(QPalette::Text, *sheet.filterBox.textColor);
+        cell->setPalette(cellPalette);
+        if (sheet.content.font) cell->setFont(*sheet.content.font);
+    }
+}
+
+void GridTableView::setColumnFilter(int column, const QString& text) {
+    if (QLineEdit* cell = m_filterHeader->filterCell(column)) cell->setText(text);
+    m_filterHeader->applyNow();
+}
+
+void GridTableView::onFiltersChanged(const std::vector<QString>& texts) {
+    if (m_proxy) m_proxy->setColumnFilters(texts);
+}
+
+int GridTableView::filteredRecordCount() const { return m_proxy ? m_proxy->rowCount() : 0; }
+
+std::vector<int> GridTableView::viewRowOrder() const {
+    std::vector<int> rows;
+    if (!m_proxy) return rows;
+    const int count = m_proxy->rowCount();
+    rows.reserve(count);
+    for (int row = 0; row < count; ++row)
+        rows.push_back(m_proxy->mapToSource(m_proxy->index(row, 0)).row());
+    return rows;
+}
+
+int GridTableView::focusedViewRow() const {
+    if (!m_proxy || !m_dataset || m_dataset->currentRow() < 0) return -1;
+    return m_proxy->mapFromSource(m_model->index(m_dataset->currentRow(), 0)).row();
+}
+
+void GridTableView::focusViewRow(int viewRow) {
+    if (!m_proxy || viewRow < 0 || viewRow >= m_proxy->rowCount()) return;
+    const int datasetRow = m_proxy->mapToSource(m_proxy->index(viewRow, 0)).row();
+    if (m_dataset->currentRow() != datasetRow) m_dataset->setCurrentRow(datasetRow);
+    showDatasetCurrentRow();
+}
+
+void GridTableView::focusDatasetRow(int datasetRow) {
+    if (!m_dataset || datasetRow < 0 || datasetRow >= m_dataset->recordCount()) return;
+    if (m_dataset->currentRow() != datasetRow) m_dataset->setCurrentRow(datasetRow);
+    showDatasetCurrentRow();
+}
+
+bool GridTableView::focusFirstRow() {
+    if (filteredRecordCount() == 0) return false;
+    focusViewRow(0);
+    return true;
+}
+
+bool GridTableView::focusNextRow() {
+    const int next = focusedViewRow() + 1;
+    if (next <= 0 || next >= filteredRecordCount()) return false;
+    focusViewRow(next);
+    return true;
+}
+
+void GridTableView::showDatasetCurrentRow() {
+    if (!m_proxy || m_syncing) return;
+    const int viewRow = focusedViewRow();
+    if (viewRow < 0) return;
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    const QModelIndex target = m_proxy->index(viewRow, column);
+    if (currentIndex() == target) return;
+    m_syncing = true;
+    selectionModel()->setCurrentIndex(
+        target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_syncing = false;
+    scrollTo(target);
+}
+
+void GridTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (m_syncing || !m_dataset || !current.isValid()) return;
+    const int datasetRow = m_proxy->mapToSource(current).row();
+    if (datasetRow == m_dataset->currentRow()) return;
+    runGuarded([&] { m_dataset->setCurrentRow(datasetRow); });
+    if (m_dataset->currentRow() != datasetRow) {
+        // The row being left kept its change: the focus goes back to it once this event is over.
+        QTimer::singleShot(0, this, [this] { showDatasetCurrentRow(); });
+    }
+}
+
+void GridTableView::moveToNextCell() {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return;
+    QModelIndex next;
+    if (current.column() + 1 < m_proxy->columnCount()) {
+        next = current.sibling(current.row(), current.column() + 1);
+    } else if (current.row() + 1 < m_proxy->rowCount()) {
+        next = current.sibling(current.row() + 1, 0);
+    }
+    if (next.isValid()) setCurrentIndex(next);
+}
+
+void GridTableView::deleteFocusedRow() {
+    if (!m_dataset || m_dataset->recordCount() == 0) return;
+    if (!messageSink().confirm(kDeleteQuestion)) return;
+    m_dataset->remove();
+}
+
+void GridTableView::keyPressEvent(QKeyEvent* event) {
+    const bool editing = state() == QAbstractItemView::EditingState;
+    if (!editing && m_dataset) {
+        switch (event->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                moveToNextCell();
+                return;
+            case Qt::Key_Insert:
+                runGuarded([&] { m_dataset->insert(); });
+                return;
+            case Qt::Key_Delete:
+                if (event->modifiers() & Qt::ControlModifier) {
+                    runGuarded([&] { deleteFocusedRow(); });
+                    return;
+                }
+                break;
+            case Qt::Key_Escape:
+                runGuarded([&] {
+                    if (m_dataset->state() == db::Query::State::Edit ||
+                        m_dataset->state() == db::Query::State::Insert)
+                        m_dataset->cancel();
+                });
+                return;
+            default:
+                break;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void GridTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // Enter in a cell editor commits the value and goes on to the next cell.
+    const bool enter = hint == QAbstractItemDelegate::SubmitModelCache;
+    QTableView::closeEditor(editor, enter ? QAbstractItemDelegate::NoHint : hint);
+    if (enter) moveToNextCell();
+}
+
+}  // namespace ledgora::ui

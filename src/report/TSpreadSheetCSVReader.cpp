@@ -1,0 +1,145 @@
+#include "report/TSpreadSheetCSVReader.h"
+
+#include "platform/sheet/SheetError.h"
+#include "platform/sheet/SpreadSheet.h"
+#include "platform/sheet/Stream.h"
+#include "platform/sheet/TextEncoding.h"
+#include "report/TextToCellValue.h"
+
+namespace ledgora {
+
+using sheet::sssReadingCells;
+
+namespace {
+std::optional<locale::TFormatSettings> g_readerLocaleData;
+}
+
+ScopedReaderLocaleData::ScopedReaderLocaleData(const locale::TFormatSettings& localeData)
+    : m_previous(g_readerLocaleData) {
+    g_readerLocaleData = localeData;
+}
+
+ScopedReaderLocaleData::~ScopedReaderLocaleData() { g_readerLocaleData = m_previous; }
+
+// --- cell store ---
+
+TSpreadSheetCSVReaderCustomParser::TSpreadSheetCSVReaderCustomParser(
+    sheet::TSpreadSheetTableView& AView, const QChar* AChars, qsizetype ACount)
+    : TSpreadSheetCSVCustomParser(AChars, ACount), FView(AView) {
+    FFormatSettings = TSpreadSheetCSVReaderCustomParser::CreateValueFormatSettings();
+}
+
+TSpreadSheetCSVReaderCustomParser::~TSpreadSheetCSVReaderCustomParser() {
+    // A line that failed never reached EndRow: the document must not stay in the reading state.
+    FView.SpreadSheet()->Exclude(sssReadingCells);
+}
+
+std::unique_ptr<locale::TSpreadSheetFormatSettings>
+TSpreadSheetCSVReaderCustomParser::CreateValueFormatSettings() {
+    return std::make_unique<locale::TSpreadSheetControlFormatSettings>(
+        g_readerLocaleData ? *g_readerLocaleData : locale::systemFormatSettings(),
+        locale::applicationFormatSettings(), locale::dts1900);
+}
+
+void TSpreadSheetCSVReaderCustomParser::BeginRow() {
+    TSpreadSheetCSVCustomParser::BeginRow();
+    ++FRowIndex;
+    FColumnIndex = -1;
+    FView.SpreadSheet()->Include(sssReadingCells);
+}
+
+void TSpreadSheetCSVReaderCustomParser::EndRow() {
+    TSpreadSheetCSVCustomParser::EndRow();
+    FView.SpreadSheet()->Exclude(sssReadingCells);
+    FRow.reset();
+}
+
+void TSpreadSheetCSVReaderCustomParser::AddValue(QStringView text, bool quoted) {
+    ++FColumnIndex;  // an empty value still takes its column
+    if (text.isEmpty()) return;
+    if (!FRow) FRow = FView.Rows().CreateItem(FRowIndex);
+    sheet::TSpreadSheetCell cell = FRow->CreateCell(FColumnIndex);
+    sheet::CellValue value;
+    if (!quoted && TryTextToCellValue(text, value, *FFormatSettings))
+        cell.SetAsVariant(value);
+    else
+        cell.SetAsString(text);
+}
+
+// --- parser with progress ---
+
+TSpreadSheetCSVReaderParser::TSpreadSheetCSVReaderParser(
+    sheet::TSpreadSheetCustomFilerProgressHelper* AProgressHelper,
+    sheet::TSpreadSheetTableView& AView, const QChar* AChars, qsizetype ACount)
+    : TSpreadSheetCSVReaderCustomParser(AView, AChars, ACount), FProgressHelper(AProgressHelper) {
+    if (FProgressHelper) FProgressHelper->BeginStage(ACount);
+}
+
+TSpreadSheetCSVReaderParser::~TSpreadSheetCSVReaderParser() {
+    if (FProgressHelper) FProgressHelper->EndStage();
+}
+
+void TSpreadSheetCSVReaderParser::BeginRow() {
+    TSpreadSheetCSVReaderCustomParser::BeginRow();
+    FCharsCount = FCount();
+}
+
+void TSpreadSheetCSVReaderParser::EndRow() {
+    TSpreadSheetCSVReaderCustomParser::EndRow();
+    if (FProgressHelper) FProgressHelper->NextTask(FCharsCount - FCount());
+}
+
+// --- reader ---
+
+QString TSpreadSheetCSVReader::tooLargeMessage() {
+    return QStringLiteral("The file is too large to be read: it holds 2 GiB or more.");
+}
+
+std::unique_ptr<sheet::TSpreadSheetCustomFilerProgressHelper>
+TSpreadSheetCSVReader::CreateProgressHelper() {
+    return std::make_unique<sheet::TSpreadSheetCustomFilerProgressHelper>(1);
+}
+
+void TSpreadSheetCSVReader::ReadData() {
+    sheet::TStream& stream = Stream();
+    const qint64 left = stream.Size() - stream.Position();
+    // Counts are 32-bit: a larger stream is refused before a byte of it is read.
+    if (left > qint64(INT32_MAX)) throw sheet::SheetError(tooLargeMessage());
+    if (left <= 0) return;
+
+    QByteArray buffer = stream.Read(left);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.constData());
+    const qsizetype size = buffer.size();
+    const sheet::TextEncoding* encoding = nullptr;
+    qsizetype mark = 0;
+    if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+        encoding = &sheet::TextEncoding::utf8();
+        mark = 3;
+    } else if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+        encoding = &sheet::TextEncoding::utf16LittleEndian();
+        mark = 2;
+    } else if (size >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
+        encoding = &sheet::TextEncoding::utf16BigEndian();
+        mark = 2;
+    } else {
+        encoding = GetCSVFormatSettings().Encoding();
+        if (!encoding) encoding = &sheet::TextEncoding::ansi();
+    }
+    QString text = encoding->decode(QByteArrayView(buffer.constData() + mark, size - mark));
+    buffer = QByteArray();  // the text is all the parse needs; give the bytes back now
+    ParseText(text);
+}
+
+std::unique_ptr<TSpreadSheetCSVReaderCustomParser> TSpreadSheetCSVReader::CreateParser(
+    const QString& text) {
+    sheet::TSpreadSheetTableView& view = SpreadSheet().AddSheet();
+    return std::make_unique<TSpreadSheetCSVReaderParser>(&ProgressHelper(), view, text.constData(),
+                                                         text.size());
+}
+
+void TSpreadSheetCSVReader::ParseText(const QString& text) {
+    std::unique_ptr<TSpreadSheetCSVReaderCustomParser> parser = CreateParser(text);
+    parser->Parse();
+}
+
+}  // namespace ledgora

@@ -1,0 +1,100 @@
+// Takes pictures of the main window before and after a login and of the login dialog, into the
+// folder given as the first argument. The login goes to the server named by LEDGORA_PGHOST,
+// LEDGORA_PGPORT, LEDGORA_PGUSER and LEDGORA_PGPASSWORD (the sandbox), as company "Alfa Comert".
+
+#include "app/LedgoraApplication.h"
+#include "app/u_fMenuKasviraC.h"
+#include "login/u_frmLogin.h"
+#include "platform/ui/Application.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextStream>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+TdmCon::Settings serverSettings() {
+    TdmCon::Settings settings = TdmCon::fixedSettings();
+    if (qEnvironmentVariableIsSet("LEDGORA_PGHOST")) {
+        settings.directoryHost = settings.companyHost = qEnvironmentVariable("LEDGORA_PGHOST");
+        settings.directoryPort = qEnvironmentVariableIntValue("LEDGORA_PGPORT");
+        settings.user = qEnvironmentVariable("LEDGORA_PGUSER");
+        settings.password = qEnvironmentVariable("LEDGORA_PGPASSWORD");
+    }
+    return settings;
+}
+
+bool save(QWidget& window, const QString& path) {
+    QApplication::processEvents();
+    const bool saved = window.grab().save(path);
+    QTextStream(stdout) << (saved ? "wrote " : "could not write ") << path << Qt::endl;
+    return saved;
+}
+
+// Failures go to the terminal: a modal box would wait for a click nobody gives.
+class StderrSink : public ledgora::ui::MessageSink {
+public:
+    void showError(const QString& text) override { print("error", text); }
+    void showInformation(const QString& text) override { print("information", text); }
+    bool confirm(const QString& text) override {
+        print("question", text);
+        return false;
+    }
+
+private:
+    static void print(const char* kind, const QString& text) {
+        std::fprintf(stderr, "%s: %s\n", kind, qPrintable(text));
+    }
+};
+
+void typeLogin(TfrmLogin& dialog) {
+    dialog.Edit1->setText(QStringLiteral("Alfa Comert"));
+    dialog.Edit2->setText(QStringLiteral("ana"));
+    dialog.Edit3->setText(QStringLiteral("parola"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+    ledgora::ui::setApplicationTitle(QStringLiteral("Ledgora"));
+    StderrSink sink;
+    ledgora::ui::setMessageSink(&sink);
+
+    ledgora::app::LongLivedObjects objects(
+        serverSettings(), ledgora::app::StartupOptions::defaultCollectionsWindow());
+    TfMenuImportKasvira& menu = objects.mainWindow();
+    TfrmLogin& login = objects.loginDialog();
+    menu.show();
+    bool ok = save(menu, folder + "/menu-logged-out.png");
+
+    login.show();
+    typeLogin(login);
+    ok = save(login, folder + "/login-dialog.png") && ok;
+    login.hide();
+
+    // The real road: "Login" shows the dialog modally, the typed login is sent to the server.
+    QTimer::singleShot(0, &login, [&login] {
+        typeLogin(login);
+        login.Button1->click();
+        if (login.isVisible()) login.reject();  // failed: the message went to stderr
+    });
+    menu.ButtonLogin->click();
+    ok = save(menu, folder + "/menu-logged-in.png") && ok;
+    if (menu.PanelMenu->isHidden()) {
+        std::fprintf(stderr, "the login did not succeed: is the sandbox running?\n");
+        ok = false;
+    }
+    ledgora::ui::setMessageSink(nullptr);
+    return ok ? 0 : 1;
+}
