@@ -134,8 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     // First byte: 0..127 maps the rest byte by byte onto the characters with a role (dense in
     // quotes and separators); otherwise the rest is raw UTF-16.
-    static const char16_t alphabet[16] = {u'"', u',', u'\r', u'\n', u' ', u'\t', u'a', u'b',
-                                          0xA0,  0,     u'"',  u',',  u'"', u'\n', 0xD83D, u'x'};
+    static const char16_t alphabet[16] = {u'"', u',', u'\r', u'\n', u' ', u'\t', u'a',   u'b',
+                                          0xA0, 0,    u'"',  u',',  u'"', u'\n', 0xD83D, u'x'};
     std::size_t n = 0;
     std::unique_ptr<char16_t[]> text;
     if (data[0] < 128) {
@@ -145,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         n = (size - 1) / 2;
         text.reset(new char16_t[n ? n : 1]);
-        for (std::size_t i = 0; i < n; ++i) text[i] = char16_t(data[1 + 2 * i] | data[2 + 2 * i] << 8);
+        for (std::size_t i = 0; i < n; ++i)
+            text[i] = char16_t(data[1 + 2 * i] | data[2 + 2 * i] << 8);
     }
     Recorder recorder(reinterpret_cast<const QChar*>(text.get()), qsizetype(n));
     recorder.Parse();

@@ -1,17 +1,17 @@
 #include "app/LedgoraApplication.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <optional>
+#include <typeinfo>
+
 #include "app/u_fMenuKasviraC.h"
 #include "collections/u_fKasviraC.h"
 #include "login/u_frmLogin.h"
 #include "platform/locale/FormatSettings.h"
 #include "platform/ui/Application.h"
 #include "report/TSpreadSheetCSVFormat.h"
-
-#include <QApplication>
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <optional>
-#include <typeinfo>
 #if defined(__GNUG__)
 #include <cxxabi.h>
 #endif
@@ -69,8 +69,8 @@ int runApplication(const StartupOptions& options) {
     try {
         csvFormat.emplace();
         locale::initApplicationFormatSettings();
-        objects = std::make_unique<LongLivedObjects>(options.settings,
-                                                     options.createCollectionsWindow);
+        objects =
+            std::make_unique<LongLivedObjects>(options.settings, options.createCollectionsWindow);
     } catch (const std::exception& failure) {
         objects.reset();
         ui::messageSink().showError(fatalErrorText(failure));

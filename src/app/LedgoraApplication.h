@@ -1,11 +1,11 @@
 #pragma once
 
-#include "login/u_dmCon.h"
-
 #include <QString>
 #include <exception>
 #include <functional>
 #include <memory>
+
+#include "login/u_dmCon.h"
 
 class QWidget;
 class TfMenuImportKasvira;
@@ -20,7 +20,8 @@ using WindowFactory = std::function<std::unique_ptr<QWidget>()>;
 /// module, login dialog, collections window; destroyed in the reverse order.
 class LongLivedObjects {
 public:
-    LongLivedObjects(const TdmCon::Settings& settings, const WindowFactory& createCollectionsWindow);
+    LongLivedObjects(const TdmCon::Settings& settings,
+                     const WindowFactory& createCollectionsWindow);
     ~LongLivedObjects();
     LongLivedObjects(const LongLivedObjects&) = delete;
     LongLivedObjects& operator=(const LongLivedObjects&) = delete;

@@ -1,6 +1,6 @@
-#include "app/LedgoraApplication.h"
-
 #include <QApplication>
+
+#include "app/LedgoraApplication.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

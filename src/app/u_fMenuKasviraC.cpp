@@ -1,13 +1,13 @@
 #include "app/u_fMenuKasviraC.h"
 
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+
 #include "login/u_dmCon.h"
 #include "login/u_frmLogin.h"
 #include "platform/ui/AnchoredPanel.h"
 #include "platform/ui/Application.h"
-
-#include <QCloseEvent>
-#include <QLabel>
-#include <QPushButton>
 
 TfMenuImportKasvira* fMenuImportKasvira = nullptr;
 

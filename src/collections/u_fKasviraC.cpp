@@ -228,5 +228,6 @@ void TfKasviraC::ButtonCautaClick() {
 
 void TfKasviraC::ButtonInchidePanelClick() {
     Panel2->hide();
-    SpreadSheet1->clear();
+    SpreadSheet1->document().ClearAll();
+    SpreadSheet1->refresh();
 }

@@ -12,7 +12,7 @@ QString passwordValue(const QString& password, const QString& hashType) {
 
 QString reportServerProtocol(const QString& jasIp) {
     return jasIp.contains(QLatin1String("8080"), Qt::CaseSensitive) ? QStringLiteral("http")
-                                                                     : QStringLiteral("https");
+                                                                    : QStringLiteral("https");
 }
 
 }  // namespace ledgora::login

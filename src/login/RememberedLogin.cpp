@@ -1,13 +1,13 @@
 #include "login/RememberedLogin.h"
 
-#include "platform/ui/Application.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <nlohmann/json.hpp>
+
+#include "platform/ui/Application.h"
 
 namespace ledgora::login {
 
@@ -56,7 +56,8 @@ void RememberedLogin::close() {
 void RememberedLogin::loadFromFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ui::Failure(QStringLiteral("Cannot read the file %1: %2").arg(path, file.errorString()));
+        throw ui::Failure(
+            QStringLiteral("Cannot read the file %1: %2").arg(path, file.errorString()));
     const QByteArray bytes = file.readAll();
 
     std::vector<Row> rows;
@@ -82,8 +83,8 @@ void RememberedLogin::saveToFile(const QString& path) const {
         columns.push_back({{"name", name}, {"type", "text"}, {"size", kColumnSize}});
     Json rows = Json::array();
     for (const Row& row : m_rows)
-        rows.push_back({{"company", columnValue(row.company)},
-                        {"username", columnValue(row.username)}});
+        rows.push_back(
+            {{"company", columnValue(row.company)}, {"username", columnValue(row.username)}});
     const Json document = {{"format", kFormat}, {"columns", columns}, {"rows", rows}};
     const std::string text = document.dump(2) + "\n";
 

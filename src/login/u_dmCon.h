@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QString>
+
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/GridStyleSheet.h"
-
-#include <QString>
 
 /// The connection data module shared by every window: the company and directory connections,
 /// the login queries, the login state and the grid style sheet. One instance, `dmCon`.

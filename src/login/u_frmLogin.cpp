@@ -1,18 +1,18 @@
 #include "login/u_frmLogin.h"
 
-#include "login/LoginPassword.h"
-#include "login/u_dmCon.h"
-#include "platform/db/Connection.h"
-#include "platform/db/FieldDef.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/PasswordStars.h"
-
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <stdexcept>
+
+#include "login/LoginPassword.h"
+#include "login/u_dmCon.h"
+#include "platform/db/Connection.h"
+#include "platform/db/FieldDef.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/PasswordStars.h"
 
 TfrmLogin* frmLogin = nullptr;
 
@@ -50,8 +50,7 @@ QLineEdit* designEdit(const QRect& rect, QWidget* parent) {
 
 }  // namespace
 
-TfrmLogin::TfrmLogin(QWidget* parent)
-    : QDialog(parent), dsKivMobil(directoryConnection(), this) {
+TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), dsKivMobil(directoryConnection(), this) {
     setWindowTitle(QStringLiteral("frmLogin"));
     setFont(tahoma(11));
     setFixedSize(362, 158);
@@ -72,10 +71,11 @@ TfrmLogin::TfrmLogin(QWidget* parent)
     setTabOrder(Button1, Edit1);
     setTabOrder(Edit1, Edit2);
 
-    dsKivMobil.setSql(QStringLiteral("select *\n"
-                                     "from m_firma\n"
-                                     "where nume_firma = :pNumeFirma\n"
-                                     ";"));
+    dsKivMobil.setSql(
+        QStringLiteral("select *\n"
+                       "from m_firma\n"
+                       "where nume_firma = :pNumeFirma\n"
+                       ";"));
     dsKivMobil.setFields({
         {QStringLiteral("nume_firma"), FieldKind::String, 200, true},
         {QStringLiteral("ip"), FieldKind::Memo},

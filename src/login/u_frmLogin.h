@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QDialog>
+
 #include "login/RememberedLogin.h"
 #include "platform/db/Query.h"
-
-#include <QDialog>
 
 class QLabel;
 class QLineEdit;

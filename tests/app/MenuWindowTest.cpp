@@ -1,11 +1,3 @@
-#include "app/u_fMenuKasviraC.h"
-#include "login/u_dmCon.h"
-#include "login/u_frmLogin.h"
-#include "platform/ui/AnchoredPanel.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/RecordingMessageSink.h"
-#include "support/TestEnv.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,17 +9,25 @@
 #include <functional>
 #include <memory>
 
+#include "app/u_fMenuKasviraC.h"
+#include "login/u_dmCon.h"
+#include "login/u_frmLogin.h"
+#include "platform/ui/AnchoredPanel.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/RecordingMessageSink.h"
+#include "support/TestEnv.h"
+
 namespace {
 
 class MenuWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ledgora::ui::setApplicationTitle("Ledgora");
-        qputenv("XDG_CONFIG_HOME",
-                ledgora::test::scratchDir(
-                    QString("menu-") +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name())
-                    .toUtf8());
+        qputenv(
+            "XDG_CONFIG_HOME",
+            ledgora::test::scratchDir(
+                QString("menu-") + ::testing::UnitTest::GetInstance()->current_test_info()->name())
+                .toUtf8());
         m_menu = std::make_unique<TfMenuImportKasvira>();
         // No connection opens until a login: the data module needs no server here.
         m_dataModule = std::make_unique<TdmCon>(TdmCon::fixedSettings());

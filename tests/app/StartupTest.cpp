@@ -1,3 +1,9 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
 #include "app/LedgoraApplication.h"
 #include "app/u_fMenuKasviraC.h"
 #include "login/u_frmLogin.h"
@@ -5,12 +11,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/RecordingMessageSink.h"
 #include "support/TestEnv.h"
-
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QTimer>
-#include <QWidget>
 
 using ledgora::app::LongLivedObjects;
 using ledgora::app::StartupOptions;
@@ -126,7 +126,8 @@ TEST_F(Startup, FailureDuringStartupShowsTheFatalBoxAndEndsWithOne) {
     EXPECT_EQ(ledgora::app::runApplication(options), 1);
     EXPECT_FALSE(loopRan);
     ASSERT_EQ(m_sink.errors.size(), 1);
-    EXPECT_TRUE(m_sink.errors[0].contains("ledgora::ui::Failure")) << m_sink.errors[0].toStdString();
+    EXPECT_TRUE(m_sink.errors[0].contains("ledgora::ui::Failure"))
+        << m_sink.errors[0].toStdString();
     EXPECT_TRUE(m_sink.errors[0].endsWith("Fereastra nu poate fi creata."));
     EXPECT_EQ(fMenuImportKasvira, nullptr);
     EXPECT_EQ(dmCon, nullptr);

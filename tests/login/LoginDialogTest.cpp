@@ -1,10 +1,3 @@
-#include "login/u_dmCon.h"
-#include "login/u_frmLogin.h"
-#include "platform/db/Connection.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/RecordingMessageSink.h"
-#include "support/TestEnv.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +8,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+
+#include "login/u_dmCon.h"
+#include "login/u_frmLogin.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/RecordingMessageSink.h"
+#include "support/TestEnv.h"
 
 using ledgora::test::sandboxServer;
 
@@ -127,8 +127,7 @@ TEST_F(LoginDialog, FirstShowingHasEmptyBoxesFocusOnPasswordAndTabOrder) {
     EXPECT_EQ(dialog().focusWidget(), dialog().Edit3);
 
     // Tab walks password box, "Login", company box, user name box, and round again.
-    const QWidget* expected[] = {dialog().Button1, dialog().Edit1, dialog().Edit2,
-                                 dialog().Edit3};
+    const QWidget* expected[] = {dialog().Button1, dialog().Edit1, dialog().Edit2, dialog().Edit3};
     for (const QWidget* next : expected) {
         QTest::keyClick(dialog().focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(dialog().focusWidget(), next);
@@ -236,9 +235,8 @@ TEST_F(LoginDialog, DirectoryFlagsAndHashTypeSpellings) {
     putDirectoryRow("Login Test Inactiva", ledgora::test::kCompanyPlainDatabase, QVariant(), false);
     putDirectoryRow("Login Test Hash Mic", ledgora::test::kCompanyPlainDatabase, "hashsha2");
     putDirectoryRow("Login Test Hash Gol", ledgora::test::kCompanyPlainDatabase, "");
-    for (const QString& company :
-         {QString("Login Test Inactiva"), QString("Login Test Hash Mic"),
-          QString("Login Test Hash Gol")}) {
+    for (const QString& company : {QString("Login Test Inactiva"), QString("Login Test Hash Mic"),
+                                   QString("Login Test Hash Gol")}) {
         SCOPED_TRACE(company.toStdString());
         m_dialog.reset();
         m_dataModule = std::make_unique<TdmCon>(sandboxSettings());
@@ -282,8 +280,8 @@ TEST_F(LoginDialog, FailedLoginIsRememberedWithoutThePasswordForTheNextRun) {
     EXPECT_TRUE(saved.contains("Alfa Comert"));
     EXPECT_TRUE(saved.contains("ana"));
     EXPECT_FALSE(saved.contains("ParolaSecreta"));
-    EXPECT_FALSE(saved.contains(QCryptographicHash::hash("ParolaSecreta", QCryptographicHash::Sha256)
-                                    .toHex()));
+    EXPECT_FALSE(saved.contains(
+        QCryptographicHash::hash("ParolaSecreta", QCryptographicHash::Sha256).toHex()));
 
     // The password box keeps its text across closing and showing again.
     dialog().reject();
@@ -322,7 +320,9 @@ TEST_F(LoginDialog, EmptyBoxesSaveAFileWithNoRow) {
     QTest::mouseClick(dialog().Button1, Qt::LeftButton);
     EXPECT_EQ(m_sink.errors, QStringList{"Companie inexistenta."});
     ASSERT_TRUE(QFile::exists(rememberedPath()));
-    EXPECT_FALSE(fileBytes(rememberedPath()).contains("\"company\""));
+    ledgora::login::RememberedLogin saved;
+    saved.loadFromFile(rememberedPath());
+    EXPECT_EQ(saved.rowCount(), 0);
 
     m_dialog = std::make_unique<TfrmLogin>();
     dialog().show();

@@ -1,6 +1,6 @@
-#include "login/LoginPassword.h"
-
 #include <gtest/gtest.h>
+
+#include "login/LoginPassword.h"
 
 using ledgora::login::passwordValue;
 using ledgora::login::reportServerProtocol;
@@ -38,8 +38,12 @@ TEST(LoginPassword, ReportServerProtocolBy8080Anywhere) {
         const char* protocol;
     };
     const Case cases[] = {
-        {"10.0.0.5:8080", "http"},  {"8080.example.ro", "http"}, {"srv:18080/jasper", "http"},
-        {"10.0.0.5:8443", "https"}, {"", "https"},               {"808 0", "https"},
+        {"10.0.0.5:8080", "http"},
+        {"8080.example.ro", "http"},
+        {"srv:18080/jasper", "http"},
+        {"10.0.0.5:8443", "https"},
+        {"", "https"},
+        {"808 0", "https"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(reportServerProtocol(QString::fromUtf8(c.jasIp)), QString::fromUtf8(c.protocol))

@@ -1,11 +1,10 @@
-#include "login/RememberedLogin.h"
-
-#include "platform/ui/Application.h"
-#include "support/TestEnv.h"
-
 #include <gtest/gtest.h>
 
 #include <QFile>
+
+#include "login/RememberedLogin.h"
+#include "platform/ui/Application.h"
+#include "support/TestEnv.h"
 
 using ledgora::login::RememberedLogin;
 
@@ -73,16 +72,23 @@ TEST(RememberedLogin, EmptyTableSavesAFileWithNoRow) {
 TEST(RememberedLogin, UnreadableFileFailsAndLeavesTheTableAsItWas) {
     const QString dir = ledgora::test::scratchDir("remembered-corrupt");
     const QByteArray contents[] = {
-        "", "{", "not json at all", "[1, 2]", "{\"format\": \"other\", \"rows\": []}",
-        "{\"format\": \"KivBrelan\"}", "{\"format\": \"KivBrelan\", \"rows\": [{\"company\": 5}]}",
-        "{\"format\": \"KivBrelan\", \"rows\": [\"x\"]}", "\xff\xfe\x00{",
+        "",
+        "{",
+        "not json at all",
+        "[1, 2]",
+        "{\"format\": \"other\", \"rows\": []}",
+        "{\"format\": \"KivBrelan\"}",
+        "{\"format\": \"KivBrelan\", \"rows\": [{\"company\": 5}]}",
+        "{\"format\": \"KivBrelan\", \"rows\": [\"x\"]}",
+        "\xff\xfe\x00{",
     };
     for (const QByteArray& content : contents) {
         writeAll(dir + "/KivBrelan.json", content);
         RememberedLogin table;
         table.open();
         table.setCompany("Alfa Comert");
-        EXPECT_THROW(table.loadFromFile(dir + "/KivBrelan.json"), ledgora::ui::Failure) << content.constData();
+        EXPECT_THROW(table.loadFromFile(dir + "/KivBrelan.json"), ledgora::ui::Failure)
+            << content.constData();
         EXPECT_EQ(table.company(), "Alfa Comert");
     }
     RememberedLogin table;

@@ -39,15 +39,16 @@ class CsvFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sheet::TextEncoding::selectAnsiCodePage(QLocale(QLocale::English, QLocale::UnitedStates));
-        m_dir = scratchDir(QString::fromUtf8(
-            ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_dir = scratchDir(
+            QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     }
 
     /// Writes bytes to a file of the scratch folder and gives its path.
     QString writeFile(const QString& name, const QByteArray& bytes) {
         const QString path = m_dir + u'/' + name;
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) ADD_FAILURE() << "cannot write " << path.toStdString();
+        if (!file.open(QIODevice::WriteOnly))
+            ADD_FAILURE() << "cannot write " << path.toStdString();
         file.write(bytes);
         return path;
     }

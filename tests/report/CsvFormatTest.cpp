@@ -26,10 +26,10 @@ TEST(CsvFormat, FoundByExtensionInAnyLetterCaseWhileRegistered) {
             bool found;
         };
         const Case cases[] = {
-            {"report.csv", true},       {"REPORT.CSV", true},     {"r.Csv", true},
-            {"C:\\data\\x.cSV", true},  {"/tmp/a.b/c.csv", true}, {".csv", true},
-            {"report.csv.bak", false},  {"report.txt", false},    {"report", false},
-            {"/tmp/d.csv/report", false}, {"reportcsv", false},   {"report.csv ", false},
+            {"report.csv", true},         {"REPORT.CSV", true},     {"r.Csv", true},
+            {"C:\\data\\x.cSV", true},    {"/tmp/a.b/c.csv", true}, {".csv", true},
+            {"report.csv.bak", false},    {"report.txt", false},    {"report", false},
+            {"/tmp/d.csv/report", false}, {"reportcsv", false},     {"report.csv ", false},
         };
         for (const Case& c : cases)
             EXPECT_EQ(repository.Find(QString::fromUtf8(c.fileName)) == csv, c.found) << c.fileName;
@@ -69,11 +69,15 @@ TEST_F(CsvLoad, FailedLoadPutsThePreviousDocumentBack) {
     int changes = 0;
     QObject::connect(&document, &ledgora::sheet::TSpreadSheet::changed, [&] { ++changes; });
     try {
-        load(QByteArray("\xEF\xBB\xBF" "a,\xE2\x82", 7), QStringLiteral("bad.csv"));
+        load(QByteArray("\xEF\xBB\xBF"
+                        "a,\xE2\x82",
+                        7),
+             QStringLiteral("bad.csv"));
         ADD_FAILURE() << "the load did not fail";
     } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(),
-                     "No mapping for the Unicode character exists in the target multi-byte code page");
+        EXPECT_STREQ(
+            e.what(),
+            "No mapping for the Unicode character exists in the target multi-byte code page");
     }
     EXPECT_EQ(document.SheetCount(), 1);
     EXPECT_EQ(document.ActiveSheetAsTable(), before);
@@ -87,7 +91,10 @@ TEST_F(CsvLoad, FailedLoadOfAClearedDocumentLeavesOneEmptySheet) {
     load("a\n");
     document.ClearAll();
     EXPECT_EQ(document.ActiveSheetAsTable(), nullptr);
-    EXPECT_ANY_THROW(load(QByteArray("\xFF\xFE" "a", 3), QStringLiteral("odd.csv")));
+    EXPECT_ANY_THROW(load(QByteArray("\xFF\xFE"
+                                     "a",
+                                     3),
+                          QStringLiteral("odd.csv")));
     ASSERT_EQ(document.SheetCount(), 1);
     ASSERT_NE(document.ActiveSheetAsTable(), nullptr);
     EXPECT_EQ(document.ActiveSheetAsTable()->Rows().Count(), 0);

@@ -36,7 +36,8 @@ protected:
     }
     void AddValue(QStringView text, bool quoted) override {
         if (!m_inLine) nestingBroken = true;
-        m_values << u'[' + toNotation(text) + u']' + (quoted ? QStringLiteral(" quoted") : QString());
+        m_values << u'[' + toNotation(text) + u']' +
+                        (quoted ? QStringLiteral(" quoted") : QString());
     }
 
 private:

@@ -2,11 +2,6 @@
 // folder given as the first argument. The login goes to the server named by LEDGORA_PGHOST,
 // LEDGORA_PGPORT, LEDGORA_PGUSER and LEDGORA_PGPASSWORD (the sandbox), as company "Alfa Comert".
 
-#include "app/LedgoraApplication.h"
-#include "app/u_fMenuKasviraC.h"
-#include "login/u_frmLogin.h"
-#include "platform/ui/Application.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -14,6 +9,11 @@
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
+
+#include "app/LedgoraApplication.h"
+#include "app/u_fMenuKasviraC.h"
+#include "login/u_frmLogin.h"
+#include "platform/ui/Application.h"
 
 namespace {
 

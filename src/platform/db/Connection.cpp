@@ -1,13 +1,13 @@
 #include "platform/db/Connection.h"
 
-#include "platform/db/DbError.h"
-#include "platform/db/ResultSet.h"
-#include "platform/db/ValueText.h"
-
 #include <libpq-fe.h>
 #include <poll.h>
 
 #include <optional>
+
+#include "platform/db/DbError.h"
+#include "platform/db/ResultSet.h"
+#include "platform/db/ValueText.h"
 
 namespace ledgora::db {
 
@@ -82,9 +82,7 @@ public:
                 size_t(PQgetlength(m_result.get(), row, column))};
     }
     unsigned columnTable(int column) const override { return PQftable(m_result.get(), column); }
-    int columnTableColumn(int column) const override {
-        return PQftablecol(m_result.get(), column);
-    }
+    int columnTableColumn(int column) const override { return PQftablecol(m_result.get(), column); }
     long long affectedRows() const override {
         return QByteArray(PQcmdTuples(m_result.get())).toLongLong();
     }
@@ -133,11 +131,16 @@ struct Connection::Impl {
                          pass = password.toUtf8(), appName = applicationName.toUtf8(),
                          timeout = QByteArray::number(connectTimeout);
         // Dates travel in ISO form both ways; float text is the shortest exact one.
-        const char* keywords[] = {"host",          "port",
-                                  "dbname",        "user",
-                                  "password",      "sslmode",
-                                  "connect_timeout", "application_name",
-                                  "client_encoding", "options",
+        const char* keywords[] = {"host",
+                                  "port",
+                                  "dbname",
+                                  "user",
+                                  "password",
+                                  "sslmode",
+                                  "connect_timeout",
+                                  "application_name",
+                                  "client_encoding",
+                                  "options",
                                   nullptr};
         const char* values[] = {host.constData(),
                                 portText.constData(),
@@ -154,6 +157,9 @@ struct Connection::Impl {
         if (!fresh) throw DbError(QStringLiteral("Out of memory while connecting"), {}, false);
         if (PQstatus(fresh.get()) != CONNECTION_OK)
             throw DbError(trimmed(PQerrorMessage(fresh.get())), {}, false);
+        // Server notices (a procedure's RAISE NOTICE) are not the operator's business.
+        PQsetNoticeProcessor(
+            fresh.get(), [](void*, const char*) {}, nullptr);
         conn = std::move(fresh);
     }
 
@@ -162,11 +168,16 @@ struct Connection::Impl {
     /// broken session, which can be replaced safely since nothing has been sent on it yet.
     bool brokenBeforeSend() {
         if (!healthy()) return true;
-        pollfd probe{PQsocket(conn.get()), POLLIN, 0};
-        if (poll(&probe, 1, 0) <= 0) return false;
-        if (!PQconsumeInput(conn.get())) return true;
-        while (PGnotify* notify = PQnotifies(conn.get())) PQfreemem(notify);
-        return !healthy();
+        // An idle session reads until nothing more waits; a goodbye may come in pieces.
+        for (int round = 0; round < 8; ++round) {
+            pollfd probe{PQsocket(conn.get()), POLLIN, 0};
+            const int ready = poll(&probe, 1, 0);
+            if (ready <= 0) return false;
+            if (!PQconsumeInput(conn.get())) return true;
+            while (PGnotify* notify = PQnotifies(conn.get())) PQfreemem(notify);
+            if (!healthy()) return true;
+        }
+        return false;
     }
 
     void ensureOpen() {

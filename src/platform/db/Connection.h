@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/db/ResultSet.h"
+
 #include <QString>
 #include <QVariant>
 #include <memory>
 #include <vector>
 
 namespace ledgora::db {
-
-class ResultSet;
 
 /// PostgreSQL's SSL modes of the same names: Require connects only encrypted, Prefer encrypts
 /// when the server offers it.
@@ -50,7 +50,8 @@ public:
 
     /// Runs a statement with positional parameters ($1, $2, ...) bound as text (a null QVariant is
     /// SQL null) and returns its rows. Connects first when needed. Throws DbError.
-    std::shared_ptr<const ResultSet> execute(const QString& sql, const std::vector<QVariant>& params);
+    std::shared_ptr<const ResultSet> execute(const QString& sql,
+                                             const std::vector<QVariant>& params);
     /// Same, for statements whose result nobody reads.
     void executeNoResult(const QString& sql, const std::vector<QVariant>& params);
 

@@ -6,11 +6,11 @@ namespace ledgora::db {
 
 /// The kind a query declares for a result column.
 enum class FieldKind {
-    String,    ///< text of up to `size` characters (varchar)
-    Memo,      ///< text of any length
+    String,  ///< text of up to `size` characters (varchar)
+    Memo,    ///< text of any length
     Boolean,
-    Integer,   ///< 32 bits
-    Float,     ///< double precision
+    Integer,  ///< 32 bits
+    Float,    ///< double precision
     Date,
     DateTime,
     LargeInt,  ///< 64 bits; the kind of an undeclared int8 column

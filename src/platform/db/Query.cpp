@@ -5,15 +5,15 @@
 // (m_edit) until it is posted or cancelled.
 #include "platform/db/Query.h"
 
+#include <QHash>
+#include <algorithm>
+
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/NamedParams.h"
 #include "platform/db/ResultSet.h"
 #include "platform/db/ValueText.h"
 #include "platform/db/WriteTarget.h"
-
-#include <QHash>
-#include <algorithm>
 
 namespace ledgora::db {
 
@@ -79,7 +79,8 @@ struct Query::Impl {
     void indexFields() {
         fieldByName.clear();
         for (int f = 0; f < int(fields.size()); ++f)
-            if (!fieldByName.contains(folded(fields[f].name))) fieldByName.insert(folded(fields[f].name), f);
+            if (!fieldByName.contains(folded(fields[f].name)))
+                fieldByName.insert(folded(fields[f].name), f);
     }
 
     void setState(State next) {
@@ -138,8 +139,9 @@ struct Query::Impl {
             if (column < 0) throw DbError(QStringLiteral("Field '%1' not found").arg(field.name));
             const ColumnType type = rs.columnType(column);
             if (!kindAcceptsColumn(field.kind, type))
-                throw DbError(QStringLiteral("Type mismatch for field '%1', expecting: %2 actual: %3")
-                                  .arg(field.name, kindName(field.kind), columnTypeName(type)));
+                throw DbError(
+                    QStringLiteral("Type mismatch for field '%1', expecting: %2 actual: %3")
+                        .arg(field.name, kindName(field.kind), columnTypeName(type)));
             b.columnKind[column] = field.kind;
             b.columnReadOnly[column] = field.readOnly;
             b.fieldColumn.push_back(column);
@@ -221,8 +223,8 @@ struct Query::Impl {
         for (int c = 0; c < columnCount(); ++c) {
             if (edit[c] == storedValue(current, c)) continue;
             anyChange = true;
-            if (!columnReadOnly[c] && (targetKnown ? target && target->isWritable(c)
-                                                   : result->columnTable(c) != 0))
+            if (!columnReadOnly[c] &&
+                (targetKnown ? target && target->isWritable(c) : result->columnTable(c) != 0))
                 changed.push_back(c);
         }
         if (!anyChange) return;
@@ -234,9 +236,9 @@ struct Query::Impl {
             const WriteTarget& t = requireTarget("Update");
             std::erase_if(changed, [&](int c) { return !t.isWritable(c); });
             if (!changed.empty()) {
-                const auto statement =
-                    t.update(changed, [&](int c) { return toParamText(edit[c]); },
-                             [&](int c) { return originalText(current, c); });
+                const auto statement = t.update(
+                    changed, [&](int c) { return toParamText(edit[c]); },
+                    [&](int c) { return originalText(current, c); });
                 const auto returned = connection.execute(statement.sql, statement.params);
                 if (returned->rowCount() != 1) throwRowMissing(t, "Update", current);
                 takeWritten(t, *returned, *overlay);
@@ -254,8 +256,10 @@ struct Query::Impl {
         const auto returned = connection.execute(statement.sql, statement.params);
         auto overlay = std::make_unique<Overlay>();
         overlay->values = edit;
-        if (returned->rowCount() == 1) takeWritten(t, *returned, *overlay);
-        else overlay->written.assign(columnCount(), std::nullopt);
+        if (returned->rowCount() == 1)
+            takeWritten(t, *returned, *overlay);
+        else
+            overlay->written.assign(columnCount(), std::nullopt);
         rows[current].overlay = std::move(overlay);
         rows[current].source = -1;
     }
@@ -419,9 +423,7 @@ void Query::setFields(std::vector<FieldDef> fields) {
 
 const std::vector<FieldDef>& Query::fields() const { return d->fields; }
 
-int Query::fieldIndex(const QString& name) const {
-    return d->fieldByName.value(folded(name), -1);
-}
+int Query::fieldIndex(const QString& name) const { return d->fieldByName.value(folded(name), -1); }
 
 void Query::setParam(const QString& name, const QVariant& value) {
     for (int i = 0; i < d->parsed.names.size(); ++i) {

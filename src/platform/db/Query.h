@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/db/FieldDef.h"
-
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
@@ -9,6 +7,8 @@
 #include <QVariant>
 #include <memory>
 #include <vector>
+
+#include "platform/db/FieldDef.h"
 
 namespace ledgora::db {
 
@@ -112,7 +112,8 @@ public:
     StoredProc(Connection& connection, QString procedureName, QStringList parameterNames);
     ~StoredProc();
     QString sql() const;
-    void setParam(const QString& name, const QString& value);  ///< case-insensitive; throws if unknown
+    void setParam(const QString& name,
+                  const QString& value);  ///< case-insensitive; throws if unknown
     void execute();
 
 private:

@@ -1,8 +1,8 @@
+#include <QStringList>
+
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-
-#include <QStringList>
 
 namespace ledgora::db {
 
@@ -15,13 +15,14 @@ struct StoredProc::Impl {
 };
 
 StoredProc::StoredProc(Connection& connection, QString procedureName, QStringList parameterNames)
-    : d(std::make_unique<Impl>(Impl{connection, std::move(procedureName),
-                                    std::move(parameterNames), {}, {}})) {
+    : d(std::make_unique<Impl>(
+          Impl{connection, std::move(procedureName), std::move(parameterNames), {}, {}})) {
     d->values.resize(size_t(d->parameterNames.size()));
     QStringList placeholders;
     for (int i = 0; i < d->parameterNames.size(); ++i)
         placeholders << u'$' + QString::number(i + 1);
-    d->positionalSql = QStringLiteral("SELECT * FROM %1(%2)").arg(d->name, placeholders.join(u", "));
+    d->positionalSql =
+        QStringLiteral("SELECT * FROM %1(%2)").arg(d->name, placeholders.join(u", "));
 }
 
 StoredProc::~StoredProc() = default;

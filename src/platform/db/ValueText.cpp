@@ -1,13 +1,13 @@
 #include "platform/db/ValueText.h"
 
-#include "platform/db/DbError.h"
-
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
 #include <QTimeZone>
 #include <charconv>
 #include <cmath>
+
+#include "platform/db/DbError.h"
 
 namespace ledgora::db {
 
@@ -87,13 +87,14 @@ QVariant readNumber(std::string_view text) {
 
 QString doubleText(double value) {
     if (std::isnan(value)) return QStringLiteral("NaN");
-    if (std::isinf(value)) return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 [[noreturn]] void invalidValue(const QVariant& value, const QString& fieldName) {
-    throw DbError(QStringLiteral("Invalid value '%1' for field '%2'")
-                      .arg(value.toString(), fieldName));
+    throw DbError(
+        QStringLiteral("Invalid value '%1' for field '%2'").arg(value.toString(), fieldName));
 }
 
 }  // namespace

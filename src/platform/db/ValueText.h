@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/db/FieldDef.h"
-#include "platform/db/ResultSet.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <optional>
 #include <string_view>
+
+#include "platform/db/FieldDef.h"
+#include "platform/db/ResultSet.h"
 
 namespace ledgora::db {
 

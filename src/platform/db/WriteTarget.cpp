@@ -1,10 +1,10 @@
 #include "platform/db/WriteTarget.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/ResultSet.h"
-
 #include <QStringList>
 #include <algorithm>
+
+#include "platform/db/Connection.h"
+#include "platform/db/ResultSet.h"
 
 namespace ledgora::db {
 
@@ -16,7 +16,9 @@ QString quoteIdent(const QString& name) {
     return u'"' + quoted + u'"';
 }
 
-QVariant bound(const std::optional<QByteArray>& text) { return text ? QVariant(*text) : QVariant(); }
+QVariant bound(const std::optional<QByteArray>& text) {
+    return text ? QVariant(*text) : QVariant();
+}
 
 QString placeholder(std::vector<QVariant>& params, const std::optional<QByteArray>& text) {
     params.push_back(bound(text));
@@ -68,8 +70,9 @@ std::optional<WriteTarget> WriteTarget::discover(Connection& connection, const R
                                             [&](const auto& a) { return a.first == number; });
         if (attribute == attributes.end()) continue;
         // The same table column read twice is written once, from its first occurrence.
-        const bool repeated = std::any_of(target.m_tableColumns.begin(), target.m_tableColumns.end(),
-                                          [&](int other) { return result.columnTableColumn(other) == number; });
+        const bool repeated =
+            std::any_of(target.m_tableColumns.begin(), target.m_tableColumns.end(),
+                        [&](int other) { return result.columnTableColumn(other) == number; });
         if (repeated) continue;
         target.m_columnName[c] = quoteIdent(attribute->second);
         target.m_writable[c] = !(c < int(readOnly.size()) && readOnly[c]);
@@ -86,10 +89,10 @@ bool WriteTarget::isWritable(int column) const {
     return column >= 0 && column < int(m_writable.size()) && m_writable[column];
 }
 
-QString WriteTarget::whereKey(const ColumnText& originalText,
-                              std::vector<QVariant>& params) const {
+QString WriteTarget::whereKey(const ColumnText& originalText, std::vector<QVariant>& params) const {
     QStringList conditions;
-    const QString op = m_primaryKey ? QStringLiteral(" = ") : QStringLiteral(" is not distinct from ");
+    const QString op =
+        m_primaryKey ? QStringLiteral(" = ") : QStringLiteral(" is not distinct from ");
     for (int c : m_keyColumns)
         conditions << m_columnName[c] + op + placeholder(params, originalText(c));
     return conditions.join(QStringLiteral(" and "));
@@ -139,7 +142,8 @@ BoundStatement WriteTarget::insert(const std::vector<int>& columns,
 BoundStatement WriteTarget::remove(const ColumnText& originalText) const {
     BoundStatement statement;
     const QString key = whereKey(originalText, statement.params);
-    statement.sql = QStringLiteral("delete from ") + m_qualifiedName + QStringLiteral(" where ") + key;
+    statement.sql =
+        QStringLiteral("delete from ") + m_qualifiedName + QStringLiteral(" where ") + key;
     if (!m_primaryKey)
         statement.sql += QStringLiteral(" and (select count(*) from ") + m_qualifiedName +
                          QStringLiteral(" where ") + key + QStringLiteral(") = 1");
@@ -149,8 +153,8 @@ BoundStatement WriteTarget::remove(const ColumnText& originalText) const {
 BoundStatement WriteTarget::count(const ColumnText& originalText) const {
     BoundStatement statement;
     const QString key = whereKey(originalText, statement.params);
-    statement.sql = QStringLiteral("select count(*) from ") + m_qualifiedName +
-                    QStringLiteral(" where ") + key;
+    statement.sql =
+        QStringLiteral("select count(*) from ") + m_qualifiedName + QStringLiteral(" where ") + key;
     return statement;
 }
 

@@ -39,7 +39,9 @@ public:
     bool isWritable(int column) const;
     bool hasPrimaryKey() const { return m_primaryKey; }
     /// Result columns of the primary key, empty when the table has none in the result.
-    std::vector<int> primaryKeyColumns() const { return m_primaryKey ? m_keyColumns : std::vector<int>{}; }
+    std::vector<int> primaryKeyColumns() const {
+        return m_primaryKey ? m_keyColumns : std::vector<int>{};
+    }
 
     BoundStatement update(const std::vector<int>& columns, const ColumnText& newText,
                           const ColumnText& originalText) const;

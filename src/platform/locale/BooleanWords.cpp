@@ -1,15 +1,8 @@
 #include "platform/locale/BooleanWords.h"
 
-namespace ledgora::locale {
+namespace ledgora::locale::detail {
 
-const QString& sTrue() {
-    static const QString word = QStringLiteral("True");
-    return word;
-}
+const QString trueWord = QStringLiteral("True");
+const QString falseWord = QStringLiteral("False");
 
-const QString& sFalse() {
-    static const QString word = QStringLiteral("False");
-    return word;
-}
-
-}  // namespace ledgora::locale
+}  // namespace ledgora::locale::detail

@@ -21,6 +21,25 @@ bool sameAsciiWord(QStringView text, const char* word) {
     return i == text.size();
 }
 
+// "NAN", "INF", "+INF", "-INF" in any letter case: the whole text after leading spaces.
+bool tryTextToSpecial(QStringView rest, double& value) {
+    if (rest.size() < 3 || rest.size() > 4) return false;
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    if (sameAsciiWord(rest, "NAN")) {
+        value = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+    if (sameAsciiWord(rest, "INF") || sameAsciiWord(rest, "+INF")) {
+        value = inf;
+        return true;
+    }
+    if (sameAsciiWord(rest, "-INF")) {
+        value = -inf;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool tryTextToFloat(QStringView text, QChar decimalSeparator, double& value) {
@@ -29,23 +48,6 @@ bool tryTextToFloat(QStringView text, QChar decimalSeparator, double& value) {
     qsizetype i = 0;
     while (i < n && p[i] == u' ') ++i;
 
-    const QStringView rest = text.sliced(i);
-    if (rest.size() <= 4 && !rest.isEmpty() && !isDigit(p[i])) {
-        constexpr double inf = std::numeric_limits<double>::infinity();
-        if (sameAsciiWord(rest, "NAN")) {
-            value = std::numeric_limits<double>::quiet_NaN();
-            return true;
-        }
-        if (sameAsciiWord(rest, "INF") || sameAsciiWord(rest, "+INF")) {
-            value = inf;
-            return true;
-        }
-        if (sameAsciiWord(rest, "-INF")) {
-            value = -inf;
-            return true;
-        }
-    }
-
     const qsizetype numberStart = i;
     bool negative = false;
     if (i < n && (p[i] == u'+' || p[i] == u'-')) negative = p[i++] == u'-';
@@ -53,30 +55,29 @@ bool tryTextToFloat(QStringView text, QChar decimalSeparator, double& value) {
     // Validate while gathering the significant digits for the exact fast path.
     const char16_t separator = decimalSeparator.unicode();
     std::uint64_t mantissa = 0;
-    int significant = 0, fractionDigits = 0;
-    bool anyDigit = false, seenSeparator = false, mantissaComplete = true;
+    int significant = 0, digitCount = 0, digitsBeforeSeparator = -1;
     qsizetype separatorAt = -1, exponentAt = -1;
     for (; i < n; ++i) {
-        const char16_t c = p[i];
-        if (isDigit(c)) {
-            anyDigit = true;
-            fractionDigits += seenSeparator;
-            if (mantissa != 0 || c != u'0') {
-                if (significant < 19) {
-                    mantissa = mantissa * 10 + (c - u'0');
-                    ++significant;
-                } else {
-                    mantissaComplete = false;
-                }
+        const unsigned digit = unsigned(p[i]) - u'0';
+        if (digit < 10) {
+            ++digitCount;
+            if (significant < 19) {
+                mantissa = mantissa * 10 + digit;
+                significant += mantissa != 0;  // leading zeros carry nothing
+            } else {
+                significant = 20;  // more digits than the fast path holds
             }
-        } else if (c == separator && !seenSeparator) {
-            seenSeparator = true;
+        } else if (p[i] == separator && separatorAt < 0) {
             separatorAt = i;
+            digitsBeforeSeparator = digitCount;
         } else {
             break;
         }
     }
-    if (!anyDigit) return false;
+    const bool anyDigit = digitCount > 0;
+    const int fractionDigits = separatorAt < 0 ? 0 : digitCount - digitsBeforeSeparator;
+    const bool mantissaComplete = significant <= 19;
+    if (!anyDigit) return tryTextToSpecial(text.sliced(numberStart), value);
     bool exponent = false;
     if (i < n && (p[i] == u'e' || p[i] == u'E')) {
         exponent = true;

@@ -79,11 +79,15 @@ TFormatSettings systemFormatSettings() { return TFormatSettings::fromLocale(QLoc
 namespace {
 TFormatSettings& applicationSettingsStore() {
     static TFormatSettings settings = systemFormatSettings();
+    detail::applicationSettings = &settings;
     return settings;
 }
 }  // namespace
 
-const TFormatSettings& applicationFormatSettings() { return applicationSettingsStore(); }
+namespace detail {
+const TFormatSettings* applicationSettings = nullptr;
+const TFormatSettings& fillApplicationSettings() { return applicationSettingsStore(); }
+}  // namespace detail
 
 void initApplicationFormatSettings() { applicationSettingsStore() = systemFormatSettings(); }
 

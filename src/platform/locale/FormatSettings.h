@@ -43,11 +43,21 @@ TFormatSettings systemFormatSettings();
 /// The application-wide settings: filled from the process's locale by
 /// initApplicationFormatSettings() at start-up (or on first use), read by conversions that fall
 /// back to them and by the cell text.
-const TFormatSettings& applicationFormatSettings();
 /// Fills the application-wide settings from the process's locale.
 void initApplicationFormatSettings();
 /// Replaces the application-wide settings (tests, and a program that sets them by hand).
 void setApplicationFormatSettings(const TFormatSettings& settings);
+
+namespace detail {
+extern const TFormatSettings* applicationSettings;  // null until first filled
+const TFormatSettings& fillApplicationSettings();
+}  // namespace detail
+
+// Inline: the value recognition reads it for every value.
+inline const TFormatSettings& applicationFormatSettings() {
+    const TFormatSettings* settings = detail::applicationSettings;
+    return settings ? *settings : detail::fillApplicationSettings();
+}
 
 /// Replaces the application-wide settings for its lifetime and puts the previous ones back.
 class ScopedApplicationFormatSettings {

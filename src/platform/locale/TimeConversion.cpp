@@ -13,7 +13,11 @@ public:
     explicit Scanner(QStringView text) : m_text(text) {}
 
     bool atEnd() const { return m_pos >= m_text.size(); }
-    bool atDigit() const { return isDigit(m_text[m_pos]); }
+    // True when the text here starts as the word does, ignoring case: a cheap first test.
+    bool startsLike(QStringView word) const {
+        return !word.isEmpty() && !atEnd() &&
+               sameTextIgnoreCase(m_text.sliced(m_pos, 1), word.first(1));
+    }
     void skipBlanks() {
         while (!atEnd() && m_text[m_pos] == u' ') ++m_pos;
     }
@@ -48,11 +52,17 @@ private:
     qsizetype m_pos = 0;
 };
 
+constexpr QStringView kAm = u"AM";  // made at compile time, not measured at each call
+constexpr QStringView kPm = u"PM";
+
 // 0 for AM, 12 for PM, -1 when no designator stands here.
 int takeDesignator(Scanner& in, const TFormatSettings& settings) {
-    if (in.atEnd() || in.atDigit()) return -1;
-    if (in.takeWord(settings.TimeAMString) || in.takeWord(u"AM")) return 0;
-    if (in.takeWord(settings.TimePMString) || in.takeWord(u"PM")) return 12;
+    // Most texts here have a digit where a designator could stand: settle that cheaply.
+    if (!in.startsLike(settings.TimeAMString) && !in.startsLike(kAm) &&
+        !in.startsLike(settings.TimePMString) && !in.startsLike(kPm))
+        return -1;
+    if (in.takeWord(settings.TimeAMString) || in.takeWord(kAm)) return 0;
+    if (in.takeWord(settings.TimePMString) || in.takeWord(kPm)) return 12;
     return -1;
 }
 

@@ -17,8 +17,8 @@ QString cellValueText(const CellValue& value) {
             return value.asBoolean() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
         case CellKind::DateTime:
             // Documents here use the 1900 date system.
-            return locale::dateTimeToText(locale::SheetValueToDateTime(value.asDouble(), locale::dts1900),
-                                          settings);
+            return locale::dateTimeToText(
+                locale::SheetValueToDateTime(value.asDouble(), locale::dts1900), settings);
         default:
             return QString();
     }

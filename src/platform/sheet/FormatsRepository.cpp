@@ -53,7 +53,8 @@ const TSpreadSheetCustomFormat* TSpreadSheetFormatsRepository::Find(const QStrin
     return nullptr;
 }
 
-const TSpreadSheetCustomFormat* TSpreadSheetFormatsRepository::FindByContent(TStream& stream) const {
+const TSpreadSheetCustomFormat* TSpreadSheetFormatsRepository::FindByContent(
+    TStream& stream) const {
     const qint64 start = stream.Position();
     for (const TSpreadSheetCustomFormat* format : m_formats) {
         if (!format->CanCheckByContent()) continue;

@@ -6,12 +6,13 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/sheet/LargeBlocks.h"
+
 namespace ledgora::sheet {
 
-/// A growable array of plain values kept in one malloc block. It grows with realloc, which the C
-/// library serves for large blocks by remapping pages rather than copying them, so a sheet of
-/// millions of cells never holds two copies of a column while it grows; untouched capacity costs
-/// no resident memory.
+/// A growable array of plain values in one block: a malloc block while small, then mapped pages
+/// that grow by remapping rather than copying, so a sheet of millions of cells never holds two
+/// copies of a column while it grows; untouched capacity costs no resident memory.
 template <typename T>
 class PodArray {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -20,7 +21,7 @@ public:
     PodArray() = default;
     PodArray(const PodArray& other) { *this = other; }
     PodArray(PodArray&& other) noexcept { swap(other); }
-    ~PodArray() { std::free(m_data); }
+    ~PodArray() { release(); }
 
     PodArray& operator=(const PodArray& other) {
         if (this != &other) {
@@ -50,6 +51,8 @@ public:
     const T& operator[](std::size_t i) const { return m_data[i]; }
     T& back() { return m_data[m_size - 1]; }
     const T& back() const { return m_data[m_size - 1]; }
+    /// Bytes of the values held.
+    std::size_t usedBytes() const { return m_size * sizeof(T); }
     /// Bytes held by the block, capacity included.
     std::size_t allocatedBytes() const { return m_capacity * sizeof(T); }
 
@@ -76,11 +79,15 @@ public:
         m_data[at] = value;
         ++m_size;
     }
+    /// Drops the values from size on.
+    void truncate(std::size_t size) {
+        if (size < m_size) m_size = size;
+    }
     void reserve(std::size_t capacity) {
         if (capacity > m_capacity) reallocate(capacity);
     }
     void clear() {
-        std::free(m_data);
+        release();
         m_data = nullptr;
         m_size = m_capacity = 0;
     }
@@ -93,14 +100,41 @@ public:
 
 private:
     void grow(std::size_t needed) {
-        std::size_t capacity = m_capacity < 16 ? 16 : m_capacity + m_capacity / 2;
+        std::size_t capacity = m_capacity < 16 ? 16 : m_capacity * 2;
         reallocate(capacity < needed ? needed : capacity);
     }
+    bool mapped() const { return m_capacity * sizeof(T) >= kLargeBlockBytes; }
     void reallocate(std::size_t capacity) {
-        void* block = std::realloc(m_data, capacity * sizeof(T));
-        if (!block) throw std::bad_alloc();
-        m_data = static_cast<T*>(block);
+        std::size_t bytes = capacity * sizeof(T);
+        if (bytes >= kLargeBlockBytes) {
+            bytes = (bytes + kLargeBlockBytes - 1) & ~(kLargeBlockBytes - 1);
+            capacity = bytes / sizeof(T);
+            if (mapped()) {
+                m_data = static_cast<T*>(remapLargeBlock(m_data, m_capacity * sizeof(T), bytes));
+            } else {
+                T* block = static_cast<T*>(mapLargeBlock(bytes));
+                if (m_size) std::memcpy(block, m_data, m_size * sizeof(T));
+                std::free(m_data);
+                m_data = block;
+            }
+        } else if (mapped()) {
+            T* block = static_cast<T*>(std::malloc(bytes));
+            if (!block) throw std::bad_alloc();
+            if (m_size) std::memcpy(block, m_data, m_size * sizeof(T));
+            unmapLargeBlock(m_data, m_capacity * sizeof(T));
+            m_data = block;
+        } else {
+            void* block = std::realloc(m_data, bytes);
+            if (!block) throw std::bad_alloc();
+            m_data = static_cast<T*>(block);
+        }
         m_capacity = capacity;
+    }
+    void release() {
+        if (mapped())
+            unmapLargeBlock(m_data, m_capacity * sizeof(T));
+        else
+            std::free(m_data);
     }
 
     T* m_data = nullptr;

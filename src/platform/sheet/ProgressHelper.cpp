@@ -15,7 +15,8 @@ void TSpreadSheetCustomFilerProgressHelper::BeginStage(qint64 taskCount) {
 
 void TSpreadSheetCustomFilerProgressHelper::NextTask(qint64 count) {
     m_tasksDone = std::clamp<qint64>(m_tasksDone + count, 0, m_taskCount);
-    report();
+    // Called once a line: the percentage is worked out only when it can have moved.
+    if (m_tasksDone >= m_nextReportAt) report();
 }
 
 void TSpreadSheetCustomFilerProgressHelper::EndStage() {
@@ -29,11 +30,21 @@ int TSpreadSheetCustomFilerProgressHelper::Percent() const {
     return std::clamp(int((m_stagesDone + stage) * 100.0 / m_stageCount), 0, 100);
 }
 
+qint64 TSpreadSheetCustomFilerProgressHelper::nextReportAt() const {
+    if (m_taskCount <= 0) return 0;
+    // The fewest tasks done that give a percentage above the current one.
+    const double next =
+        (double(m_reported + 1) * m_stageCount / 100.0 - m_stagesDone) * double(m_taskCount);
+    return next <= 0 ? 0 : qint64(next) - 1;
+}
+
 void TSpreadSheetCustomFilerProgressHelper::report() {
     const int percent = Percent();
-    if (percent == m_reported) return;
-    m_reported = percent;
-    if (OnProgress) OnProgress(percent);
+    if (percent != m_reported) {
+        m_reported = percent;
+        if (OnProgress) OnProgress(percent);
+    }
+    m_nextReportAt = nextReportAt();
 }
 
 }  // namespace ledgora::sheet

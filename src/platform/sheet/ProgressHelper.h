@@ -25,11 +25,13 @@ public:
 
 private:
     void report();
+    qint64 nextReportAt() const;
 
     int m_stageCount;
     int m_stagesDone = 0;
     qint64 m_taskCount = 0;
     qint64 m_tasksDone = 0;
+    qint64 m_nextReportAt = 0;  // tasks done at which the percentage can next change
     int m_reported = -1;
 };
 

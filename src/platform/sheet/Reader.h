@@ -38,6 +38,6 @@ private:
 
 /// A reader class: makes a reader on a spreadsheet and a stream.
 using TSpreadSheetReaderClass = std::unique_ptr<TSpreadSheetCustomReader> (*)(TSpreadSheet&,
-                                                                            TStream&);
+                                                                              TStream&);
 
 }  // namespace ledgora::sheet

@@ -15,13 +15,14 @@ std::unique_ptr<TStream> readWhole(const QString& fileName) {
     auto file = std::make_unique<TFileStream>(fileName);
     const qint64 size = file->Size();
     if (size >= kInMemoryLimit) return file;
-    QByteArray bytes;
-    bytes.reserve(size);
-    while (true) {
-        const QByteArray chunk = file->Read(size - bytes.size() > 0 ? size - bytes.size() : 1 << 16);
-        if (chunk.isEmpty()) break;
-        bytes.append(chunk);
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 read = 0;
+    while (read < size) {
+        const qint64 chunk = file->ReadInto(bytes.data() + read, size - read);
+        if (chunk == 0) break;  // the file shrank meanwhile
+        read += chunk;
     }
+    bytes.truncate(read);
     return std::make_unique<TMemoryStream>(std::move(bytes), true);
 }
 
@@ -66,7 +67,8 @@ void TSpreadSheet::LoadFromFile(const QString& fileName) {
     std::unique_ptr<TStream> stream = readWhole(fileName);
     const TSpreadSheetFormatsRepository& repository = TSpreadSheetFormatsRepository::instance();
     const TSpreadSheetCustomFormat* format = repository.Find(fileName);
-    if (format && format->CanCheckByContent() && !format->CanReadFromStream(*stream)) format = nullptr;
+    if (format && format->CanCheckByContent() && !format->CanReadFromStream(*stream))
+        format = nullptr;
     stream->SetPosition(0);
     if (!format) format = repository.FindByContent(*stream);
     if (!format) throw SheetError(QStringLiteral("Unsupported file format: \"%1\"").arg(fileName));

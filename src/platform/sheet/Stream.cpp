@@ -37,3 +37,15 @@ QByteArray TFileStream::Read(qint64 count) {
 }
 
 }  // namespace ledgora::sheet
+
+namespace ledgora::sheet {
+
+qint64 TFileStream::ReadInto(char* buffer, qint64 count) {
+    if (count <= 0) return 0;
+    m_file.seek(m_position);
+    const qint64 read = m_file.read(buffer, count);
+    if (read > 0) m_position += read;
+    return read > 0 ? read : 0;
+}
+
+}  // namespace ledgora::sheet

@@ -43,6 +43,8 @@ public:
     explicit TFileStream(const QString& fileName);
     qint64 Size() const override { return m_file.size(); }
     QByteArray Read(qint64 count) override;
+    /// Reads up to count bytes into buffer; gives the number read.
+    qint64 ReadInto(char* buffer, qint64 count);
 
 private:
     QFile m_file;

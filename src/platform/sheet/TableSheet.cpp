@@ -10,17 +10,9 @@ namespace ledgora::sheet {
 
 namespace {
 
-constexpr int kNearColumns = 1 << 16;
 constexpr int kLengthBits = 31;
 constexpr std::uint64_t kLengthMask = (std::uint64_t(1) << kLengthBits) - 1;
 constexpr std::uint64_t kMaxPoolOffset = std::uint64_t(1) << (64 - kLengthBits);
-
-bool fitsLatin1(QStringView text) {
-    const char16_t* p = text.utf16();
-    char16_t any = 0;
-    for (qsizetype i = 0, n = text.size(); i < n; ++i) any |= p[i];
-    return any < 0x100;
-}
 
 std::uint64_t doubleBits(double value) {
     std::uint64_t bits;
@@ -169,7 +161,8 @@ std::optional<TSpreadSheetTableRow> TSpreadSheetTableView::findRow(int index) co
     const std::int32_t* last = first + m_rowIndexes.size();
     const std::int32_t* at = std::lower_bound(first, last, index);
     if (at == last || *at != index) return std::nullopt;
-    return TSpreadSheetTableRow(const_cast<TSpreadSheetTableView*>(this), std::uint32_t(at - first));
+    return TSpreadSheetTableRow(const_cast<TSpreadSheetTableView*>(this),
+                                std::uint32_t(at - first));
 }
 
 std::optional<TSpreadSheetCell> TSpreadSheetTableView::findCell(int row, int column) const {
@@ -178,7 +171,7 @@ std::optional<TSpreadSheetCell> TSpreadSheetTableView::findCell(int row, int col
     return found->Cells(column);
 }
 
-std::uint32_t TSpreadSheetTableView::createCell(std::uint32_t slot, int column) {
+std::uint32_t TSpreadSheetTableView::insertCell(std::uint32_t slot, int column) {
     if (column < 0) throw SheetError(QStringLiteral("Column index out of range (%1)").arg(column));
     const std::uint32_t begin = rowBegin(slot);
     const std::uint32_t end = rowEnd(slot);
@@ -198,13 +191,14 @@ std::uint32_t TSpreadSheetTableView::createCell(std::uint32_t slot, int column) 
         m_cellColumns.insert(at, column);
         m_cellKinds.insert(at, Empty);
         m_cellPayloads.insert(at, 0);
-        for (std::size_t next = slot + 1; next < m_rowFirstCell.size(); ++next) ++m_rowFirstCell[next];
+        for (std::size_t next = slot + 1; next < m_rowFirstCell.size(); ++next)
+            ++m_rowFirstCell[next];
     }
     noteColumn(column);
     return at;
 }
 
-void TSpreadSheetTableView::noteColumn(int column) {
+void TSpreadSheetTableView::addColumn(int column) {
     if (column < kNearColumns) {
         const std::size_t word = std::size_t(column) / 64;
         if (word >= m_nearColumns.size()) {
@@ -215,8 +209,8 @@ void TSpreadSheetTableView::noteColumn(int column) {
         m_nearColumns[word] |= std::uint64_t(1) << (column % 64);
     } else if (!hasColumn(column)) {
         const std::int32_t* first = m_farColumns.data();
-        m_farColumns.insert(
-            std::lower_bound(first, first + m_farColumns.size(), column) - first, column);
+        m_farColumns.insert(std::lower_bound(first, first + m_farColumns.size(), column) - first,
+                            column);
     }
     if (column >= m_columnCount) m_columnCount = column + 1;
 }
@@ -235,18 +229,23 @@ bool TSpreadSheetTableView::hasColumn(int column) const {
 void TSpreadSheetTableView::storeText(std::uint32_t cell, QStringView text) {
     const std::size_t length = std::size_t(text.size());
     const std::size_t offset = m_pool.size();
-    const bool latin1 = fitsLatin1(text);
-    const std::size_t bytes = latin1 ? length : 2 * length;
-    if (length > kLengthMask || offset + bytes >= kMaxPoolOffset)
+    if (length > kLengthMask || offset + 2 * length >= kMaxPoolOffset)
         throw SheetError(QStringLiteral("Too much text in one sheet"));
-    char* out = m_pool.extend(bytes);
+    // One pass narrows the characters and finds out whether they all fit Latin-1.
     const char16_t* in = text.utf16();
-    if (latin1) {
-        for (std::size_t i = 0; i < length; ++i) out[i] = char(in[i]);
-    } else if (bytes) {
-        std::memcpy(out, in, bytes);
+    char* out = m_pool.extend(length);
+    char16_t any = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        any |= in[i];
+        out[i] = char(in[i]);
     }
-    m_cellKinds[cell] = latin1 ? Latin1Text : Utf16Text;
+    std::uint8_t kind = Latin1Text;
+    if (any >= 0x100) {
+        m_pool.truncate(offset);
+        std::memcpy(m_pool.extend(2 * length), in, 2 * length);
+        kind = Utf16Text;
+    }
+    m_cellKinds[cell] = kind;
     m_cellPayloads[cell] = std::uint64_t(offset) << kLengthBits | length;
 }
 
@@ -265,11 +264,10 @@ QString TSpreadSheetTableView::storedText(std::uint32_t cell) const {
 SheetMemory TSpreadSheetTableView::memory() const {
     SheetMemory m;
     m.cells = m_cellColumns.size();
-    m.cellBytes = m_rowIndexes.allocatedBytes() + m_rowFirstCell.allocatedBytes() +
-                  m_cellColumns.allocatedBytes() + m_cellKinds.allocatedBytes() +
-                  m_cellPayloads.allocatedBytes() + m_nearColumns.allocatedBytes() +
-                  m_farColumns.allocatedBytes();
-    m.textBytes = m_pool.allocatedBytes();
+    m.cellBytes = m_rowIndexes.usedBytes() + m_rowFirstCell.usedBytes() +
+                  m_cellColumns.usedBytes() + m_cellKinds.usedBytes() + m_cellPayloads.usedBytes() +
+                  m_nearColumns.usedBytes() + m_farColumns.usedBytes();
+    m.textBytes = m_pool.usedBytes();
     return m;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <climits>
 #include <cstdint>
 #include <optional>
 
@@ -74,11 +75,12 @@ private:
     std::uint32_t m_slot;
 };
 
-/// The memory a sheet holds, for measuring the store.
+/// The memory a sheet's values take, for measuring the store. Blocks round their capacity up to
+/// whole pages (2 MiB for large ones) on top of this.
 struct SheetMemory {
     std::size_t cells = 0;
-    std::size_t cellBytes = 0;  ///< cell and row arrays, capacity included
-    std::size_t textBytes = 0;  ///< the character pool, capacity included
+    std::size_t cellBytes = 0;  ///< cell and row arrays
+    std::size_t textBytes = 0;  ///< the character pool
 };
 
 /// A table sheet: rows and columns numbered from 0, cells created by index.
@@ -95,7 +97,9 @@ public:
         /// The row at index, created when absent.
         TSpreadSheetTableRow CreateItem(int index) { return m_sheet->createRow(index); }
         /// The row at index, if the sheet has one.
-        std::optional<TSpreadSheetTableRow> Items(int index) const { return m_sheet->findRow(index); }
+        std::optional<TSpreadSheetTableRow> Items(int index) const {
+            return m_sheet->findRow(index);
+        }
         /// The index of the last row object plus one; 0 without rows.
         int Count() const { return m_sheet->rowCount(); }
 
@@ -110,7 +114,9 @@ public:
     public:
         int Index() const { return m_index; }
         /// The cell of this column at row, if the sheet has one.
-        std::optional<TSpreadSheetCell> Cells(int row) const { return m_sheet->findCell(row, m_index); }
+        std::optional<TSpreadSheetCell> Cells(int row) const {
+            return m_sheet->findCell(row, m_index);
+        }
 
     private:
         friend class TSpreadSheetTableView;
@@ -138,7 +144,9 @@ public:
     ColumnList Columns() const { return ColumnList(const_cast<TSpreadSheetTableView*>(this)); }
 
     /// The cell at (row, column), if the sheet holds one.
-    std::optional<TSpreadSheetCell> Cell(int row, int column) const { return findCell(row, column); }
+    std::optional<TSpreadSheetCell> Cell(int row, int column) const {
+        return findCell(row, column);
+    }
     /// Number of cells held.
     std::size_t CellCount() const { return m_cellColumns.size(); }
     /// Number of row objects held.
@@ -159,8 +167,18 @@ private:
     friend class TSpreadSheetCell;
     friend class TSpreadSheetTableRow;
 
+    static constexpr int kNearColumns = 1 << 16;
+
     // What a cell holds in the store; texts are told apart by how their characters are pooled.
-    enum StoredKind : std::uint8_t { Empty, Latin1Text, Utf16Text, Number, Currency, Boolean, DateTime };
+    enum StoredKind : std::uint8_t {
+        Empty,
+        Latin1Text,
+        Utf16Text,
+        Number,
+        Currency,
+        Boolean,
+        DateTime
+    };
 
     TSpreadSheetTableRow createRow(int index);
     std::optional<TSpreadSheetTableRow> findRow(int index) const;
@@ -171,8 +189,28 @@ private:
         return slot + 1 < m_rowFirstCell.size() ? m_rowFirstCell[slot + 1]
                                                 : std::uint32_t(m_cellColumns.size());
     }
-    std::uint32_t createCell(std::uint32_t slot, int column);
-    void noteColumn(int column);
+    std::uint32_t createCell(std::uint32_t slot, int column) {
+        // Row-major filling only ever appends to the last row.
+        const std::size_t cells = m_cellColumns.size();
+        if (slot + 1 == m_rowFirstCell.size() && column >= 0 && cells < UINT32_MAX &&
+            (m_rowFirstCell[slot] == cells || column > m_cellColumns.back())) {
+            m_cellColumns.push_back(column);
+            m_cellKinds.push_back(Empty);
+            m_cellPayloads.push_back(0);
+            noteColumn(column);
+            return std::uint32_t(cells);
+        }
+        return insertCell(slot, column);
+    }
+    std::uint32_t insertCell(std::uint32_t slot, int column);
+    void noteColumn(int column) {
+        const std::size_t word = std::size_t(column) / 64;
+        if (column < kNearColumns && word < m_nearColumns.size() &&
+            (m_nearColumns[word] >> (column % 64) & 1))
+            return;
+        addColumn(column);
+    }
+    void addColumn(int column);
     bool hasColumn(int column) const;
     void storeText(std::uint32_t cell, QStringView text);
     QString storedText(std::uint32_t cell) const;

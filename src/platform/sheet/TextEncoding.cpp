@@ -13,20 +13,34 @@ int g_ansiCodePage = 0;  // 0 until chosen
 
 const char* decoderName(int codePage) {
     switch (codePage) {
-        case 874: return "windows-874";
-        case 932: return "Shift_JIS";
-        case 936: return "GBK";
-        case 949: return "windows-949";
-        case 950: return "Big5";
-        case 1250: return "windows-1250";
-        case 1251: return "windows-1251";
-        case 1253: return "windows-1253";
-        case 1254: return "windows-1254";
-        case 1255: return "windows-1255";
-        case 1256: return "windows-1256";
-        case 1257: return "windows-1257";
-        case 1258: return "windows-1258";
-        default: return "windows-1252";
+        case 874:
+            return "windows-874";
+        case 932:
+            return "Shift_JIS";
+        case 936:
+            return "GBK";
+        case 949:
+            return "windows-949";
+        case 950:
+            return "Big5";
+        case 1250:
+            return "windows-1250";
+        case 1251:
+            return "windows-1251";
+        case 1253:
+            return "windows-1253";
+        case 1254:
+            return "windows-1254";
+        case 1255:
+            return "windows-1255";
+        case 1256:
+            return "windows-1256";
+        case 1257:
+            return "windows-1257";
+        case 1258:
+            return "windows-1258";
+        default:
+            return "windows-1252";
     }
 }
 
@@ -42,6 +56,14 @@ QString decodeUtf16(QByteArrayView bytes, bool bigEndian) {
     } else {
         std::memcpy(out, in, std::size_t(count) * 2);
     }
+    return text;
+}
+
+// Decodes into a text made large enough beforehand, so that a large file's text is written once.
+QString decodeWith(QStringDecoder& decoder, QByteArrayView bytes) {
+    QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
+    const QChar* end = decoder.appendToBuffer(text.data(), bytes);
+    text.truncate(end - text.constData());
     return text;
 }
 
@@ -146,10 +168,14 @@ int TextEncoding::ansiCodePageFor(const QLocale& locale) {
 
 int TextEncoding::codePage() const {
     switch (m_kind) {
-        case Kind::Utf8: return 65001;
-        case Kind::Utf16LittleEndian: return 1200;
-        case Kind::Utf16BigEndian: return 1201;
-        case Kind::CodePage: break;
+        case Kind::Utf8:
+            return 65001;
+        case Kind::Utf16LittleEndian:
+            return 1200;
+        case Kind::Utf16BigEndian:
+            return 1201;
+        case Kind::CodePage:
+            break;
     }
     if (g_ansiCodePage == 0) g_ansiCodePage = ansiCodePageFor(QLocale::system());
     return g_ansiCodePage;
@@ -170,17 +196,19 @@ QString TextEncoding::decode(QByteArrayView bytes) const {
         case Kind::Utf8: {
             // Stateless: a sequence cut off at the end is an error too; a mark is kept as a
             // character.
-            QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                               QStringConverter::Flag::ConvertInitialBom);
-            QString text = decoder.decode(bytes);
+            QStringDecoder decoder(
+                QStringConverter::Utf8,
+                QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+            QString text = decodeWith(decoder, bytes);
             if (decoder.hasError()) throw SheetError(noMappingMessage());
             return text;
         }
         case Kind::CodePage: {
-            QStringDecoder decoder(decoderName(codePage()), QStringConverter::Flag::Stateless |
-                                                                QStringConverter::Flag::ConvertInitialBom);
+            QStringDecoder decoder(
+                decoderName(codePage()),
+                QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
             if (!decoder.isValid()) decoder = QStringDecoder(QStringConverter::Latin1);
-            return decoder.decode(bytes);
+            return decodeWith(decoder, bytes);
         }
     }
     return QString();

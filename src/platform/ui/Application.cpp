@@ -11,10 +11,6 @@ namespace ledgora::ui {
 
 namespace {
 
-// Longest executable path the title is derived from; a longer one is cut, as the desktop's
-// module-name call does with its fixed buffer.
-constexpr int kMaxExecutablePath = 255;
-
 std::optional<QString>& titleOverride() {
     static std::optional<QString> title;
     return title;
@@ -58,12 +54,12 @@ MessageSink*& installedSink() {
 }  // namespace
 
 QString titleFromExecutablePath(const QString& path) {
-    const QString limited = path.left(kMaxExecutablePath);
-    qsizetype folderEnd = limited.lastIndexOf(QLatin1Char('/'));
+    // The whole path counts: cutting a long one would make the title a piece of a folder name.
+    qsizetype folderEnd = path.lastIndexOf(QLatin1Char('/'));
 #ifdef Q_OS_WIN
-    folderEnd = std::max(folderEnd, limited.lastIndexOf(QLatin1Char('\\')));
+    folderEnd = std::max(folderEnd, path.lastIndexOf(QLatin1Char('\\')));
 #endif
-    QString name = limited.mid(folderEnd + 1);
+    QString name = path.mid(folderEnd + 1);
     const qsizetype stop = name.indexOf(QLatin1Char('.'));
     if (stop >= 0) name.truncate(stop);
     if (name.size() > 1) name = name.left(1) + name.mid(1).toLower();

@@ -18,8 +18,11 @@ DatasetModel::DatasetModel(Query& query, const QLocale& locale, QObject* parent)
     m_rowCount = m_query.recordCount();
     m_currentRow = m_query.currentRow();
     m_caches.resize(m_query.fields().size());
+    connect(&m_query, &Query::aboutToReset, this, &DatasetModel::onAboutToReset);
     connect(&m_query, &Query::reset, this, &DatasetModel::onReset);
+    connect(&m_query, &Query::rowAboutToBeInserted, this, &DatasetModel::onRowAboutToBeInserted);
     connect(&m_query, &Query::rowInserted, this, &DatasetModel::onRowInserted);
+    connect(&m_query, &Query::rowAboutToBeRemoved, this, &DatasetModel::onRowAboutToBeRemoved);
     connect(&m_query, &Query::rowRemoved, this, &DatasetModel::onRowRemoved);
     connect(&m_query, &Query::rowChanged, this, &DatasetModel::onRowChanged);
     connect(&m_query, &Query::currentRowChanged, this, &DatasetModel::onCurrentRowChanged);
@@ -38,16 +41,10 @@ int DatasetModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_query.fields().size());
 }
 
-int DatasetModel::datasetRow(int modelRow) const {
-    if (!m_shift || modelRow < m_shift->row) return modelRow;
-    if (m_shift->delta > 0) return modelRow + 1;
-    return modelRow == m_shift->row ? -1 : modelRow - 1;
-}
-
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_rowCount) return {};
-    const int row = datasetRow(index.row());
-    if (row < 0 || row >= m_query.recordCount()) return {};
+    const int row = index.row();
+    if (row >= m_query.recordCount()) return {};
     const FieldKind kind = fieldKind(index.column());
     switch (role) {
         case Qt::DisplayRole:
@@ -104,7 +101,7 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
         if (section < 0 || section >= columnCount()) return {};
         return m_query.fields().at(section).name;
     }
-    if (section == m_currentRow && datasetRow(section) == m_query.currentRow())
+    if (section == m_currentRow && section == m_query.currentRow())
         return indicatorMark(m_query.state());
     return QString();
 }
@@ -220,25 +217,34 @@ bool DatasetModel::lessThan(int column, int leftRow, int rightRow) const {
     return cache.folded[leftRow] < cache.folded[rightRow];
 }
 
-void DatasetModel::onReset() {
+void DatasetModel::onAboutToReset() {
     beginResetModel();
+    m_announced = Announced::Reset;
+}
+
+void DatasetModel::onReset() {
+    if (m_announced != Announced::Reset) beginResetModel();
+    m_announced = Announced::None;
     m_rowCount = m_query.recordCount();
     m_currentRow = m_query.currentRow();
     m_caches.assign(m_query.fields().size(), ColumnCache{});
     endResetModel();
 }
 
-void DatasetModel::onRowInserted(int row) {
-    m_shift = Shift{row, +1};
+void DatasetModel::onRowAboutToBeInserted(int row) {
     beginInsertRows({}, row, row);
-    m_shift.reset();
+    m_announced = Announced::Insert;
+}
+
+void DatasetModel::onRowInserted(int row) {
+    if (m_announced != Announced::Insert) beginInsertRows({}, row, row);
+    m_announced = Announced::None;
     for (int column = 0; column < static_cast<int>(m_caches.size()); ++column) {
         ColumnCache& cache = m_caches[column];
         if (!cache.built) continue;
         cache.folded.insert(cache.folded.begin() + row, QString());
         cache.nulls.insert(cache.nulls.begin() + row, 0);
-        if (!cache.keys.empty() || isNumericKind(fieldKind(column)))
-            cache.keys.insert(cache.keys.begin() + row, 0.0);
+        if (isNumericKind(fieldKind(column))) cache.keys.insert(cache.keys.begin() + row, 0.0);
         fillCacheEntry(cache, column, row);
     }
     ++m_rowCount;
@@ -246,15 +252,20 @@ void DatasetModel::onRowInserted(int row) {
     endInsertRows();
 }
 
-void DatasetModel::onRowRemoved(int row) {
-    m_shift = Shift{row, -1};
+void DatasetModel::onRowAboutToBeRemoved(int row) {
     beginRemoveRows({}, row, row);
-    m_shift.reset();
-    for (ColumnCache& cache : m_caches) {
+    m_announced = Announced::Remove;
+}
+
+void DatasetModel::onRowRemoved(int row) {
+    if (m_announced != Announced::Remove) beginRemoveRows({}, row, row);
+    m_announced = Announced::None;
+    for (int column = 0; column < static_cast<int>(m_caches.size()); ++column) {
+        ColumnCache& cache = m_caches[column];
         if (!cache.built) continue;
         cache.folded.erase(cache.folded.begin() + row);
         cache.nulls.erase(cache.nulls.begin() + row);
-        if (!cache.keys.empty()) cache.keys.erase(cache.keys.begin() + row);
+        if (isNumericKind(fieldKind(column))) cache.keys.erase(cache.keys.begin() + row);
     }
     --m_rowCount;
     if (m_currentRow > row) --m_currentRow;

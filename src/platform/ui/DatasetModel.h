@@ -5,7 +5,6 @@
 
 #include <QAbstractTableModel>
 #include <QLocale>
-#include <optional>
 #include <vector>
 
 namespace ledgora::ui {
@@ -60,15 +59,15 @@ private:
         std::vector<char> nulls;
     };
 
-    /// The dataset row that a model row stands for while an insert or remove is being announced
-    /// (the dataset has already changed; the views must still see the old numbering). -1: none.
-    int datasetRow(int modelRow) const;
     void buildCache(int column) const;
     void fillCacheEntry(ColumnCache& cache, int column, int row) const;
     bool isNumericKind(db::FieldKind kind) const;
 
+    void onAboutToReset();
     void onReset();
+    void onRowAboutToBeInserted(int row);
     void onRowInserted(int row);
+    void onRowAboutToBeRemoved(int row);
     void onRowRemoved(int row);
     void onRowChanged(int row);
     void onCurrentRowChanged(int row);
@@ -78,11 +77,9 @@ private:
     QLocale m_locale;
     int m_rowCount = 0;
     int m_currentRow = -1;
-    struct Shift {
-        int row;
-        int delta;
-    };
-    std::optional<Shift> m_shift;
+    /// The change the dataset has announced and not yet reported.
+    enum class Announced { None, Reset, Insert, Remove };
+    Announced m_announced = Announced::None;
     mutable std::vector<ColumnCache> m_caches;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/Application.h"
-
 #include <QStringList>
+
+#include "platform/ui/Application.h"
 
 namespace ledgora::ui {
 

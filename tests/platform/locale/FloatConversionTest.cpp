@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "platform/locale/FloatConversion.h"
 
@@ -69,6 +71,37 @@ TEST(FloatConversion, LongDigitRunsAreExact) {
     double value = 0;
     ASSERT_TRUE(tryTextToFloat(longText, QChar(u'.'), value));
     EXPECT_EQ(value, 1.25);
+}
+
+TEST(FloatConversion, CorrectlyRoundedLikeTheStandardParser) {
+    // Decimal texts of many shapes: the exact short path and the general path must both give the
+    // correctly rounded double, which std::from_chars gives.
+    std::uint64_t seed = 0x9E3779B97F4A7C15ULL;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        std::string ascii = next() % 2 ? "-" : "";
+        const int integerDigits = int(next() % 20);
+        const int fractionDigits = int(next() % 25);
+        for (int i = 0; i < integerDigits; ++i) ascii += char('0' + next() % 10);
+        if (integerDigits == 0 && fractionDigits == 0) ascii += '0';
+        if (fractionDigits > 0) ascii += '.';
+        for (int i = 0; i < fractionDigits; ++i) ascii += char('0' + next() % 10);
+        if (next() % 4 == 0) ascii += "e" + std::to_string(int(next() % 40) - 20);
+
+        double expected = 0;
+        std::from_chars(ascii.data(), ascii.data() + ascii.size(), expected);
+        QString text = QString::fromLatin1(ascii.data(), qsizetype(ascii.size()));
+        text.replace(u'.', u',');
+        double value = 0;
+        ASSERT_TRUE(tryTextToFloat(text, QChar(u','), value)) << ascii;
+        ASSERT_EQ(value, expected) << ascii;
+        ASSERT_EQ(std::signbit(value), std::signbit(expected)) << ascii;
+    }
 }
 
 }  // namespace

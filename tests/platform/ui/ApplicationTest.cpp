@@ -1,12 +1,11 @@
-#include "platform/ui/Application.h"
-#include "platform/ui/RecordingMessageSink.h"
-
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QStyle>
 
+#include "platform/ui/Application.h"
 #include "platform/ui/PasswordStars.h"
+#include "platform/ui/RecordingMessageSink.h"
 
 using namespace ledgora::ui;
 
@@ -42,9 +41,9 @@ TEST(ApplicationTitle, BackslashIsNoFolderSeparatorHere) {
 #endif
 }
 
-TEST(ApplicationTitle, OnlyTheFirst255CharactersOfThePathCount) {
+TEST(ApplicationTitle, LongPathKeepsTheWholeName) {
     const QString folder = "/" + QString(250, 'd') + "/";
-    EXPECT_EQ(titleFromExecutablePath(folder + "LEDGORA.EXE"), "Led");
+    EXPECT_EQ(titleFromExecutablePath(folder + "LEDGORA.EXE"), "Ledgora");
 }
 
 TEST(ApplicationTitle, ExplicitTitleWins) {
@@ -157,8 +156,7 @@ TEST(PasswordStars, EveryCharacterShowsAsAStar) {
     QLineEdit edit;
     showPasswordAsStars(&edit);
     EXPECT_EQ(edit.echoMode(), QLineEdit::Password);
-    EXPECT_EQ(edit.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &edit),
-              '*');
+    EXPECT_EQ(edit.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &edit), '*');
     edit.setText("parola");
     EXPECT_EQ(edit.displayText(), "******");
 }

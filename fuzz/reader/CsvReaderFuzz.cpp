@@ -1,0 +1,84 @@
+// Fuzzes the CSV reader on raw file bytes: decoding by mark, tokenizing, value recognition and
+// the cell store. A read either fails with one of its own messages or leaves a sheet whose rows
+// and cells are in order, with no cell for an empty value, and the reading state cleared.
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/locale/ConvertError.h"
+#include "platform/locale/FormatSettings.h"
+#include "platform/sheet/SheetError.h"
+#include "platform/sheet/SpreadSheet.h"
+#include "platform/sheet/Stream.h"
+#include "platform/sheet/TextEncoding.h"
+#include "report/TSpreadSheetCSVReader.h"
+
+using namespace ledgora;
+
+namespace {
+
+locale::TFormatSettings settings() {
+    locale::TFormatSettings s;  // full stop, comma, M/d/yyyy, colon, dollar
+    return s;
+}
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+void checkSheet(const sheet::TSpreadSheetTableView& table) {
+    int lastRow = -1;
+    for (std::size_t r = 0; r < table.RowObjectCount(); ++r) {
+        const sheet::TSpreadSheetTableRow row = table.RowAt(r);
+        check(row.Index() > lastRow);
+        lastRow = row.Index();
+        check(row.CellCount() > 0);
+        int lastColumn = -1;
+        for (int c = 0; c < row.CellCount(); ++c) {
+            const sheet::TSpreadSheetCell cell = row.CellAt(c);
+            check(cell.ColumnIndex() > lastColumn);
+            lastColumn = cell.ColumnIndex();
+            check(!cell.IsEmpty());
+            if (cell.Kind() == sheet::CellKind::Text) check(!cell.Text().isEmpty());
+            try {
+                (void)cell.AsString();
+            } catch (const locale::EConvertError&) {
+                // a date-time beyond year 9999 has no text form
+            }
+            check(table.Cell(row.Index(), cell.ColumnIndex()).has_value());
+        }
+    }
+    check(table.Rows().Count() == lastRow + 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool ready = [] {
+        locale::setApplicationFormatSettings(settings());
+        sheet::TextEncoding::selectAnsiCodePage(QLocale(QLocale::English, QLocale::UnitedStates));
+        return true;
+    }();
+    (void)ready;
+    static ScopedReaderLocaleData readerLocale(settings());
+
+    sheet::TSpreadSheet document;
+    sheet::TMemoryStream stream(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    TSpreadSheetCSVReader reader(document, stream);
+    try {
+        reader.ReadData();
+    } catch (const sheet::SheetError& e) {
+        check(std::strcmp(e.what(), sheet::TextEncoding::noMappingMessage().toUtf8().constData()) ==
+              0);
+        check(document.SheetCount() == 0);
+        return 0;
+    } catch (const locale::EConvertError&) {
+        check(!document.HasState(sheet::sssReadingCells));
+        return 0;
+    }
+    check(!document.HasState(sheet::sssReadingCells));
+    check(document.SheetCount() == (size == 0 ? 0 : 1));
+    if (document.SheetCount()) checkSheet(*document.ActiveSheetAsTable());
+    return 0;
+}

@@ -1,0 +1,105 @@
+// Feeds arbitrary UTF-16 texts to the value recognition under three sets of settings. The text
+// lives in a heap buffer of exactly its size, so any read past its end trips the address
+// sanitizer. Checks besides "no crash": a refused text leaves the value alone, and a recognised
+// number or date-time is finite.
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "platform/locale/ConvertError.h"
+#include "report/TextToCellValue.h"
+
+namespace {
+
+using ledgora::locale::TFormatSettings;
+
+TFormatSettings fullStop() {
+    TFormatSettings s;
+    s.ShortDateFormat = QStringLiteral("M/d/yyyy");
+    return s;
+}
+
+TFormatSettings romanian() {
+    TFormatSettings s;
+    s.DecimalSeparator = u',';
+    s.ThousandSeparator = u'.';
+    s.DateSeparator = u'.';
+    s.ListSeparator = u';';
+    s.ShortDateFormat = QStringLiteral("dd.MM.yyyy");
+    s.LongTimeFormat = QStringLiteral("HH:mm:ss");
+    s.TimeAMString = QStringLiteral("a.m.");
+    s.TimePMString = QStringLiteral("p.m.");
+    s.CurrencyString = QStringLiteral("RON");
+    return s;
+}
+
+// Unusual but possible settings: separators that collide with signs, blanks and digits' company.
+TFormatSettings odd() {
+    TFormatSettings s;
+    s.DecimalSeparator = u' ';
+    s.ThousandSeparator = QChar(0);
+    s.DateSeparator = u'-';
+    s.TimeSeparator = u'.';
+    s.ShortDateFormat = QStringLiteral("yyyy-MM-dd");
+    s.TimeAMString = QString();
+    s.TimePMString = QStringLiteral("\u5348\u5F8C");
+    s.CurrencyString = QStringLiteral("-");
+    return s;
+}
+
+struct Settings {
+    ledgora::locale::TSpreadSheetControlFormatSettings us{fullStop(), fullStop(),
+                                                          ledgora::locale::dts1900};
+    ledgora::locale::TSpreadSheetControlFormatSettings ro{romanian(), romanian(),
+                                                          ledgora::locale::dts1904};
+    ledgora::locale::TSpreadSheetControlFormatSettings other{odd(), romanian(),
+                                                             ledgora::locale::dts1900};
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const Settings settings;
+    if (size < 1) return 0;
+    const auto& chosen = data[0] % 3 == 0   ? settings.us
+                         : data[0] % 3 == 1 ? settings.ro
+                                            : settings.other;
+    // The application-wide settings take part in the fall-back conversions.
+    static bool applicationSet = false;
+    if (!applicationSet) {
+        ledgora::locale::setApplicationFormatSettings(fullStop());
+        applicationSet = true;
+    }
+
+    const std::size_t count = (size - 1) / 2;
+    std::unique_ptr<char16_t[]> chars(new char16_t[count]);
+    if (count) std::memcpy(chars.get(), data + 1, count * 2);
+    const QStringView text(chars.get(), qsizetype(count));
+
+    const auto sentinel = ledgora::sheet::CellValue::boolean(true);
+    ledgora::sheet::CellValue value = sentinel;
+    try {
+        if (ledgora::TryTextToCellValue(text, value, chosen)) {
+            using ledgora::sheet::CellKind;
+            if (value.kind() == CellKind::Number || value.kind() == CellKind::DateTime) {
+                if (!std::isfinite(value.asDouble())) __builtin_trap();
+            }
+        } else if (!(value == sentinel)) {
+            __builtin_trap();
+        }
+    } catch (const ledgora::locale::EConvertError&) {
+        // an amount beyond the currency range: the documented failure
+    }
+
+    double amount = 0;
+    try {
+        ledgora::TryTextToCurrency(text, amount, chosen);
+    } catch (...) {
+        __builtin_trap();  // the currency rule itself never throws
+    }
+    double dateTime = 0;
+    ledgora::TryTextToDateTime(text, dateTime, chosen);
+    return 0;
+}

@@ -1,0 +1,123 @@
+#include "UploadFixture.h"
+
+#include "platform/ui/Application.h"
+#include "support/TestEnv.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/db/ResultSet.h"
+#include "platform/ui/DateEdit.h"
+
+namespace ledgora::test {
+
+locale::TFormatSettings romanianFormatSettings() {
+    locale::TFormatSettings s;
+    s.DecimalSeparator = u',';
+    s.ThousandSeparator = u'.';
+    s.DateSeparator = u'.';
+    s.TimeSeparator = u':';
+    s.ListSeparator = u';';
+    s.ShortDateFormat = QStringLiteral("dd.MM.yyyy");
+    s.ShortTimeFormat = QStringLiteral("HH:mm");
+    s.LongTimeFormat = QStringLiteral("HH:mm:ss");
+    s.TimeAMString = QStringLiteral("a.m.");
+    s.TimePMString = QStringLiteral("p.m.");
+    s.CurrencyString = QStringLiteral("RON");
+    return s;
+}
+
+QString runKey() {
+    static const QString key = QString::number(QDateTime::currentMSecsSinceEpoch());
+    return key;
+}
+
+std::unique_ptr<db::Connection> sandboxConnection(const QString& database) {
+    const SandboxServer server = sandboxServer();
+    auto connection = std::make_unique<db::Connection>();
+    connection->setServer(server.host);
+    connection->setPort(server.port);
+    connection->setDatabase(database);
+    connection->setUsername(server.user);
+    connection->setPassword(server.password);
+    connection->setSslMode(db::SslMode::Prefer);
+    return connection;
+}
+
+void UploadWindowTest::SetUp() {
+    ui::setApplicationTitle(QStringLiteral("Ledgora"));
+    m_settings.emplace(romanianFormatSettings());
+    m_scratch = scratchDir(QStringLiteral("upload-") +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+
+    const SandboxServer server = sandboxServer();
+    m_dataModule = std::make_unique<TdmCon>(
+        TdmCon::Settings{server.host, server.port, server.host, server.user, server.password});
+    // What a successful login leaves in the data module.
+    m_dataModule->conKiv.setServer(server.host);
+    m_dataModule->conKiv.setPort(server.port);
+    m_dataModule->conKiv.setDatabase(companyDatabase());
+    m_dataModule->conKiv.setSslMode(db::SslMode::Prefer);
+    m_dataModule->glUser = QStringLiteral("ana");
+
+    m_window = std::make_unique<TfKasviraC>();
+    m_window->OpenDialog1 = [this] {
+        ++m_dialogRuns;
+        return m_dialogAnswer;
+    };
+    m_check = sandboxConnection(companyDatabase());
+}
+
+void UploadWindowTest::TearDown() {
+    m_window.reset();
+    m_dataModule.reset();
+    m_settings.reset();
+}
+
+QString UploadWindowTest::writeReport(const QString& fileName, const QByteArray& bytes) {
+    const QString path = m_scratch + "/" + fileName;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    return path;
+}
+
+void UploadWindowTest::search(QDate start) {
+    m_window->DateEditDataIncep->setDate(start);
+    QTest::mouseClick(m_window->ButtonCauta, Qt::LeftButton);
+}
+
+void UploadWindowTest::upload(const QString& path) {
+    m_dialogAnswer = path;
+    QTest::mouseClick(m_window->ButtonPreluareFisierExcel, Qt::LeftButton);
+}
+
+QStringList UploadWindowTest::loggedRows(const QString& prefix) {
+    const auto rows = m_check->execute(
+        "select id, data_platii::text, procesat::text, moneda, nume_fisier from log_kasvira_c "
+        "where starts_with(id, $1) order by id",
+        {prefix});
+    QStringList out;
+    for (int r = 0; r < rows->rowCount(); ++r) {
+        QStringList fields;
+        for (int c = 0; c < rows->columnCount(); ++c) {
+            const auto raw = rows->rawValue(r, c);
+            fields << (rows->isNull(r, c) ? QStringLiteral("<null>")
+                                          : QString::fromUtf8(raw.data(), qsizetype(raw.size())));
+        }
+        out << fields.join(u'|');
+    }
+    return out;
+}
+
+bool UploadWindowTest::listHolds(const QString& id) {
+    db::Query& list = m_window->dsLogKasviraC;
+    const int idField = list.fieldIndex(QStringLiteral("id"));
+    for (int row = 0; row < list.recordCount(); ++row)
+        if (list.value(row, idField).toString() == id) return true;
+    return false;
+}
+
+}  // namespace ledgora::test

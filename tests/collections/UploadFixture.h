@@ -1,0 +1,64 @@
+#pragma once
+
+#include "collections/u_fKasviraC.h"
+#include "login/u_dmCon.h"
+#include "platform/db/Connection.h"
+#include "platform/locale/FormatSettings.h"
+#include "platform/ui/RecordingMessageSink.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace ledgora::test {
+
+/// Romanian regional settings: comma decimals, full-stop thousands and dates, day-month-year.
+locale::TFormatSettings romanianFormatSettings();
+
+/// A key unique to this run of the test executable, for ids that no other run uses.
+QString runKey();
+
+/// A connection of the test's own to a sandbox database, for setting up and checking rows.
+std::unique_ptr<db::Connection> sandboxConnection(const QString& database);
+
+/// The collections window on a logged-in company connection, with the message boxes recorded,
+/// the file dialog answered by the test and the regional settings fixed.
+class UploadWindowTest : public ::testing::Test {
+protected:
+    /// The company database the window works on.
+    virtual QString companyDatabase() const { return kCompanyShaDatabase; }
+
+    void SetUp() override;
+    void TearDown() override;
+
+    TfKasviraC& window() { return *m_window; }
+    /// Writes a report file into the test's scratch folder and returns its path.
+    QString writeReport(const QString& fileName, const QByteArray& bytes);
+    /// Sets the start date and clicks "Cauta".
+    void search(QDate start);
+    /// Clicks "Preluare fisier Excel cu incasari", the dialog answering `path` (empty: cancel).
+    void upload(const QString& path);
+    /// The rows of log_kasvira_c whose id starts with `prefix`, ordered by id, each as
+    /// "id|data_platii|procesat|moneda|nume_fisier" (a null as "<null>").
+    QStringList loggedRows(const QString& prefix);
+    /// Whether the list holds a row with this id.
+    bool listHolds(const QString& id);
+
+    ui::RecordingMessageSink m_sink;
+    int m_dialogRuns = 0;
+
+private:
+    std::optional<locale::ScopedApplicationFormatSettings> m_settings;
+    std::unique_ptr<TdmCon> m_dataModule;
+    std::unique_ptr<TfKasviraC> m_window;
+    std::unique_ptr<db::Connection> m_check;
+    QString m_scratch;
+    QString m_dialogAnswer;
+};
+
+}  // namespace ledgora::test
