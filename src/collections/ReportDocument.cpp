@@ -1,8 +1,8 @@
 #include "collections/ReportDocument.h"
 
-#include "platform/ui/Application.h"
-
 #include <array>
+
+#include "platform/ui/Application.h"
 
 namespace ledgora::collections {
 
@@ -51,16 +51,30 @@ void appendJsonString(QString& out, QStringView text) {
         out += text.mid(plainFrom, i - plainFrom);
         plainFrom = i + 1;
         switch (c) {
-            case u'\b': out += u"\\b"; break;
-            case u'\t': out += u"\\t"; break;
-            case u'\n': out += u"\\n"; break;
-            case u'\f': out += u"\\f"; break;
-            case u'\r': out += u"\\r"; break;
-            case u'"': out += u"\\\""; break;
-            case u'\\': out += u"\\\\"; break;
+            case u'\b':
+                out += u"\\b";
+                break;
+            case u'\t':
+                out += u"\\t";
+                break;
+            case u'\n':
+                out += u"\\n";
+                break;
+            case u'\f':
+                out += u"\\f";
+                break;
+            case u'\r':
+                out += u"\\r";
+                break;
+            case u'"':
+                out += u"\\\"";
+                break;
+            case u'\\':
+                out += u"\\\\";
+                break;
             default: {
-                const char16_t escape[] = {u'\\', u'u', u'0', u'0', kHexDigits[c >> 4],
-                                           kHexDigits[c & 0xF]};
+                const char16_t escape[] = {
+                    u'\\', u'u', u'0', u'0', kHexDigits[c >> 4], kHexDigits[c & 0xF]};
                 out += QStringView(escape, 6);
             }
         }
@@ -75,8 +89,9 @@ QString reportDocumentText(const ReportCells& cells, const QString& fileName) {
 
     QString out;
     const int rowCount = cells.rowCount();
-    // About a hundred characters an object: one allocation for typical reports.
-    out.reserve(2 + qsizetype(rowCount) * (96 + fileNameJson.size()));
+    // An object of a typical report takes about 120 characters besides its file name: one
+    // allocation for the whole document.
+    out.reserve(2 + qsizetype(rowCount) * (128 + fileNameJson.size()));
     out += u'[';
     bool first = true;
     for (int row = 1; row < rowCount; ++row) {

@@ -1,39 +1,15 @@
+#include <exception>
+
 #include "collections/ReportDocument.h"
 #include "collections/ReportFileName.h"
+#include "collections/SheetReportCells.h"
 #include "collections/u_fKasviraC.h"
 #include "platform/sheet/SpreadSheet.h"
 #include "platform/ui/AnchoredPanel.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SpreadSheetView.h"
 
-#include <exception>
-
-using ledgora::collections::ReportCells;
-using ledgora::sheet::TSpreadSheetTableView;
 using ledgora::ui::Failure;
-
-namespace {
-
-// The loaded report as the upload reads it: the active table sheet, a missing cell as empty text.
-class SheetReportCells : public ReportCells {
-public:
-    explicit SheetReportCells(const TSpreadSheetTableView* sheet) : m_sheet(sheet) {}
-
-    int rowCount() const override { return m_sheet ? m_sheet->Rows().Count() : 0; }
-    bool isEmpty(int row, int column) const override {
-        const auto cell = m_sheet ? m_sheet->Cell(row, column) : std::nullopt;
-        return !cell || cell->IsEmpty();
-    }
-    QString text(int row, int column) const override {
-        const auto cell = m_sheet ? m_sheet->Cell(row, column) : std::nullopt;
-        return cell ? cell->AsString() : QString();
-    }
-
-private:
-    const TSpreadSheetTableView* m_sheet;
-};
-
-}  // namespace
 
 void TfKasviraC::ButtonPreluareFisierExcelClick() {
     namespace collections = ledgora::collections;
@@ -51,7 +27,7 @@ void TfKasviraC::ButtonPreluareFisierExcelClick() {
     document.LoadFromFile(path);
 
     try {
-        const SheetReportCells cells(document.ActiveSheetAsTable());
+        const collections::SheetReportCells cells(document.ActiveSheetAsTable());
         collections::checkReportHeader(cells);
         o_kasvira_c_log_ins.setParam(
             QStringLiteral("pJsonIncasKasviraC"),

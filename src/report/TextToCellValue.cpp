@@ -262,8 +262,7 @@ bool TryTextToCellValue(QStringView text, sheet::CellValue& value,
     double amount = 0;
     if (scan.currencyPossible && mayHoldAmount(text, scan) &&
         TryTextToCurrency(text, amount, settings)) {
-        const Currency currency = floatToCurrency(amount, applicationFormatSettings());
-        value = sheet::CellValue::currency(currency);
+        value = sheet::CellValue::currency(floatToCurrency(amount, applicationFormatSettings()));
         return true;
     }
 

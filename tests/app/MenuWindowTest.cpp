@@ -113,6 +113,13 @@ TEST_F(MenuWindow, EmptyUserNameShowsUserAlone) {
 }
 
 TEST_F(MenuWindow, VersionTextKeepsItsRightMarginAndTheSeparatorStretches) {
+    const int loginLabelMargin = rightMargin(m_menu->Label1);
+    m_menu->resize(300, 250);
+    EXPECT_EQ(m_menu->PanelLogin->geometry(), QRect(0, 0, 300, 49));
+    EXPECT_EQ(rightMargin(m_menu->Label1), loginLabelMargin);
+    EXPECT_EQ(m_menu->ButtonLogin->geometry(), QRect(16, 9, 81, 30));
+    m_menu->resize(373, 310);
+
     pressLoginAndSucceed("kiv_alfa", "ana");
     const int labelMargin = rightMargin(m_menu->Label2);
     const int lineMargin = rightMargin(m_menu->Shape1);
@@ -122,10 +129,6 @@ TEST_F(MenuWindow, VersionTextKeepsItsRightMarginAndTheSeparatorStretches) {
     EXPECT_EQ(rightMargin(m_menu->Shape1), lineMargin);
     EXPECT_EQ(m_menu->Shape1->x(), -56);
     EXPECT_EQ(m_menu->Button1->geometry(), QRect(16, 59, 201, 25));
-
-    const int loginLabelMargin = rightMargin(m_menu->Label1);
-    m_menu->resize(300, 250);
-    EXPECT_EQ(rightMargin(m_menu->Label1), loginLabelMargin);
 }
 
 TEST_F(MenuWindow, MenuButtonShowsTheOneCollectionsWindowWithoutBlocking) {

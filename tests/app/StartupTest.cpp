@@ -8,6 +8,7 @@
 #include "app/u_fMenuKasviraC.h"
 #include "login/u_frmLogin.h"
 #include "platform/sheet/FormatsRepository.h"
+#include "platform/ui/AnchoredPanel.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/RecordingMessageSink.h"
 #include "support/TestEnv.h"

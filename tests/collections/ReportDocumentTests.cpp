@@ -1,12 +1,12 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <utility>
+
 #include "collections/ReportDocument.h"
 #include "collections/ReportFileName.h"
 #include "platform/ui/Application.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <map>
-#include <utility>
 
 using namespace ledgora::collections;
 using namespace Qt::StringLiterals;
@@ -23,16 +23,19 @@ public:
     // A row with the four columns the upload reads (an empty text leaves no cell).
     MapCells& row(int row, const QString& id, const QString& date, const QString& amount,
                   const QString& currency) {
-        const std::pair<int, QString> values[] = {
-            {kColumnId, id}, {kColumnDataPlatii, date}, {kColumnProcesat, amount},
-            {kColumnMoneda, currency}};
+        const std::pair<int, QString> values[] = {{kColumnId, id},
+                                                  {kColumnDataPlatii, date},
+                                                  {kColumnProcesat, amount},
+                                                  {kColumnMoneda, currency}};
         for (const auto& [column, text] : values)
             if (!text.isEmpty()) set(row, column, text);
         return *this;
     }
     MapCells& header() { return row(0, "Id", "Data platii", "Procesat", "Moneda"); }
 
-    int rowCount() const override { return m_cells.empty() ? 0 : m_cells.rbegin()->first.first + 1; }
+    int rowCount() const override {
+        return m_cells.empty() ? 0 : m_cells.rbegin()->first.first + 1;
+    }
     bool isEmpty(int row, int column) const override { return !m_cells.contains({row, column}); }
     QString text(int row, int column) const override {
         const auto it = m_cells.find({row, column});
@@ -94,7 +97,7 @@ TEST(ReportDocument, KeptRowsBecomeCompactObjectsInOrder) {
     MapCells cells;
     cells.header()
         .row(1, "A1", "15.01.2024", "12,5", "RON")
-        .row(3, "A2", "", "", "")  // after a blank line; no date, amount or currency
+        .row(3, "A2", "", "", "")              // after a blank line; no date, amount or currency
         .row(4, "", "16.01.2024", "7", "EUR")  // no id: skipped
         .set(5, 0, "only column A")            // no id: skipped
         .row(6, "A3", "1/15/2024 10:32:00 AM", "-0.5", "USD")

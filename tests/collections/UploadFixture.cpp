@@ -1,15 +1,16 @@
 #include "UploadFixture.h"
 
-#include "platform/ui/Application.h"
-#include "support/TestEnv.h"
-
 #include <QDateTime>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
 #include "platform/db/ResultSet.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DateEdit.h"
+#include "support/TestEnv.h"
 
 namespace ledgora::test {
 
@@ -46,9 +47,57 @@ std::unique_ptr<db::Connection> sandboxConnection(const QString& database) {
     return connection;
 }
 
+namespace {
+
+QString psqlProgram() {
+    QString program = QStandardPaths::findExecutable(QStringLiteral("psql"));
+    if (program.isEmpty())
+        program = QStandardPaths::findExecutable(QStringLiteral("psql"),
+                                                 {QStringLiteral("/usr/lib/postgresql/15/bin")});
+    return program;
+}
+
+// Runs psql on the sandbox server (it reads the company schema's include lines); true when it
+// succeeded.
+bool psql(const QString& database, const QStringList& arguments) {
+    const SandboxServer server = sandboxServer();
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PGPASSWORD", server.password);
+    environment.insert("PGSSLMODE", "prefer");
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(psqlProgram(),
+                  QStringList{"-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", server.host, "-p",
+                              QString::number(server.port), "-U", server.user, "-d", database} +
+                      arguments);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+        ADD_FAILURE() << "psql " << arguments.join(' ').toStdString() << ": "
+                      << process.readAll().toStdString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ScratchCompanyDatabase::ScratchCompanyDatabase(QString name) : m_name(std::move(name)) {
+    m_created = psql("postgres", {"-c", "CREATE DATABASE " + m_name}) &&
+                psql(m_name, {"-f", QStringLiteral(LEDGORA_SOURCE_DIR) + "/db/company.sql"});
+}
+
+ScratchCompanyDatabase::~ScratchCompanyDatabase() {
+    psql("postgres", {"-c", "DROP DATABASE IF EXISTS " + m_name + " WITH (FORCE)"});
+}
+
+bool ScratchCompanyDatabase::run(const QString& sql) const {
+    return m_created && psql(m_name, {"-c", sql});
+}
+
 void UploadWindowTest::SetUp() {
     ui::setApplicationTitle(QStringLiteral("Ledgora"));
     m_settings.emplace(romanianFormatSettings());
+    m_csvFormat.emplace();  // what start-up does before the first window
     m_scratch = scratchDir(QStringLiteral("upload-") +
                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
 
@@ -73,6 +122,8 @@ void UploadWindowTest::SetUp() {
 void UploadWindowTest::TearDown() {
     m_window.reset();
     m_dataModule.reset();
+    m_check.reset();
+    m_csvFormat.reset();
     m_settings.reset();
 }
 

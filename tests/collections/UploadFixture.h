@@ -1,11 +1,5 @@
 #pragma once
 
-#include "collections/u_fKasviraC.h"
-#include "login/u_dmCon.h"
-#include "platform/db/Connection.h"
-#include "platform/locale/FormatSettings.h"
-#include "platform/ui/RecordingMessageSink.h"
-
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -14,6 +8,20 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <ostream>
+
+#include "collections/u_fKasviraC.h"
+#include "login/u_dmCon.h"
+#include "platform/db/Connection.h"
+#include "platform/locale/FormatSettings.h"
+#include "platform/ui/RecordingMessageSink.h"
+#include "report/TSpreadSheetCSVFormat.h"
+#include "support/TestEnv.h"
+
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace ledgora::test {
 
@@ -25,6 +33,23 @@ QString runKey();
 
 /// A connection of the test's own to a sandbox database, for setting up and checking rows.
 std::unique_ptr<db::Connection> sandboxConnection(const QString& database);
+
+/// A company database of the test's own, created from db/company.sql and dropped at the end, for
+/// tests that must know every row of it or change its procedures.
+class ScratchCompanyDatabase {
+public:
+    explicit ScratchCompanyDatabase(QString name);
+    ~ScratchCompanyDatabase();
+    ScratchCompanyDatabase(const ScratchCompanyDatabase&) = delete;
+    ScratchCompanyDatabase& operator=(const ScratchCompanyDatabase&) = delete;
+    const QString& name() const { return m_name; }
+    /// Runs SQL (several statements allowed) in it; false, with a test failure, when it fails.
+    bool run(const QString& sql) const;
+
+private:
+    QString m_name;
+    bool m_created = false;
+};
 
 /// The collections window on a logged-in company connection, with the message boxes recorded,
 /// the file dialog answered by the test and the regional settings fixed.
@@ -54,6 +79,7 @@ protected:
 
 private:
     std::optional<locale::ScopedApplicationFormatSettings> m_settings;
+    std::optional<CSVFormatRegistration> m_csvFormat;
     std::unique_ptr<TdmCon> m_dataModule;
     std::unique_ptr<TfKasviraC> m_window;
     std::unique_ptr<db::Connection> m_check;

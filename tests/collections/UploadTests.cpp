@@ -1,14 +1,14 @@
-#include "UploadFixture.h"
-
-#include "platform/sheet/SpreadSheet.h"
-#include "platform/ui/AnchoredPanel.h"
-#include "platform/ui/SpreadSheetView.h"
-
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QPushButton>
 #include <QTest>
+
+#include "UploadFixture.h"
+#include "platform/sheet/SpreadSheet.h"
+#include "platform/ui/AnchoredPanel.h"
+#include "platform/ui/SpreadSheetModel.h"
+#include "platform/ui/SpreadSheetView.h"
 
 using namespace ledgora;
 using ledgora::test::runKey;
@@ -18,22 +18,28 @@ namespace {
 
 const QString kSearchFrom = QStringLiteral("2024-01-01");
 const QString kDone = QStringLiteral("Fisierul Excel a fost preluat.");
-const QString kHeaderLine =
-    QStringLiteral("Nr,Comerciant,Id,Data platii,Stare,Procesat,Comision,Net,Card,Moneda,Descriere");
+const QString kHeaderLine = QStringLiteral(
+    "Nr,Comerciant,Id,Data platii,Stare,Procesat,Comision,Net,Card,Moneda,Descriere");
 const QString kColumnC = QStringLiteral(" Coloana C din fisier trebuie sa se numeasca \"Id\"");
 const QString kColumnD =
     QStringLiteral(" Coloana D din fisier trebuie sa se numeasca \"Data platii\"");
+const QString kColumnF =
+    QStringLiteral(" Coloana F din fisier trebuie sa se numeasca \"Procesat\"");
 const QString kColumnJ = QStringLiteral(" Coloana J din fisier trebuie sa se numeasca \"Moneda\"");
 
 // One line of the processor's export: the fields as they stand in the file, quotes included.
 QString reportLine(const QString& id, const QString& date, const QString& amount,
                    const QString& currency) {
-    return QStringLiteral("1,\"Magazin Alfa, SRL\",%1,%2,Aprobat,%3,0.35,,\"4111 **** 1111\",%4,"
-                          "\"Comanda, online\"")
+    return QStringLiteral(
+               "1,\"Magazin Alfa, SRL\",%1,%2,Aprobat,%3,0.35,,\"4111 **** 1111\",%4,"
+               "\"Comanda, online\"")
         .arg(id, date, amount, currency);
 }
 
-QByteArray report(const QStringList& lines) { return (lines.join("\r\n") + "\r\n").toUtf8(); }
+// UTF-8 with its byte-order mark; without one the reader would take the ANSI code page.
+QByteArray report(const QStringList& lines) {
+    return "\xEF\xBB\xBF" + (lines.join("\r\n") + "\r\n").toUtf8();
+}
 
 // A report with one good collection of this run.
 QByteArray oneCollection(const QString& id) {
@@ -49,11 +55,11 @@ protected:
             .arg(::testing::UnitTest::GetInstance()->current_test_info()->name(), runKey(), name);
     }
     sheet::TSpreadSheet& document() { return window().SpreadSheet1->document(); }
-    // The text of a cell of the report panel's sheet, empty when it holds none.
+    // The text that the report panel shows in a cell, empty when it shows none.
     QString shownCell(int row, int column) {
-        const auto* sheet = document().ActiveSheetAsTable();
-        const auto cell = sheet ? sheet->Cell(row, column) : std::nullopt;
-        return cell ? cell->AsString() : QString();
+        const QAbstractItemModel* shown = window().SpreadSheet1->model();
+        if (row >= shown->rowCount() || column >= shown->columnCount()) return {};
+        return shown->index(row, column).data().toString();
     }
     void closePanel() { QTest::mouseClick(window().ButtonInchidePanel, Qt::LeftButton); }
 };
@@ -125,6 +131,10 @@ TEST_F(Upload, HeaderFailuresArePrefixedAndShowTheSheetAsLoaded) {
          report({"Nr,Comerciant,Id,Data  platii,Stare,Procesat,,,,Moneda",
                  reportLine(id("c"), "15.01.2024", "1", "RON")}),
          kColumnD, "Id"},
+        {"nothing in F",
+         report({"Nr,Comerciant,Id,Data platii,Stare,,,,,Moneda",
+                 reportLine(id("e"), "15.01.2024", "1", "RON")}),
+         kColumnF, "Id"},
         {"nothing in J",
          report({"Nr,Comerciant,Id,Data platii,Stare,Procesat,,,,",
                  reportLine(id("d"), "15.01.2024", "1", "RON")}),
@@ -179,7 +189,8 @@ TEST_F(Upload, CollectionsArriveAsTheReaderReadThem) {
                                   }));
     // Unquoted, the id lost its leading zeros; quoted, it kept them.
     EXPECT_EQ(loggedRows(digits), QStringList{digits + "|2024-01-17|1234|TRUE" + file});
-    EXPECT_EQ(loggedRows("00" + digits), QStringList{"00" + digits + "|2024-01-18|12.5|usd" + file});
+    EXPECT_EQ(loggedRows("00" + digits),
+              QStringList{"00" + digits + "|2024-01-18|12.5|usd" + file});
     EXPECT_TRUE(listHolds(id("a")) && listHolds(escaped) && listHolds(digits));
 }
 
@@ -190,8 +201,8 @@ TEST_F(Upload, NumbersFollowTheApplicationDecimalSeparator) {
     pointDecimals.ListSeparator = u',';
     const locale::ScopedApplicationFormatSettings settings(pointDecimals);
     search(QDate::fromString(kSearchFrom, Qt::ISODate));
-    upload(writeReport("us.csv", report({kHeaderLine, reportLine(id("a"), "20.01.2024",
-                                                                 "150.50", "RON")})));
+    upload(writeReport("us.csv",
+                       report({kHeaderLine, reportLine(id("a"), "20.01.2024", "150.50", "RON")})));
     ASSERT_TRUE(m_sink.errors.isEmpty()) << m_sink.errors.join("; ").toStdString();
     EXPECT_EQ(shownCell(1, 5), "150.5");  // read as a number, written in the general form
     EXPECT_EQ(loggedRows(id("")), QStringList{id("a") + "|2024-01-20|150.5|RON|us.csv"});
@@ -219,9 +230,9 @@ TEST_F(Upload, ProcedureErrorIsPrefixedAndLeavesTheListUnrefreshed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         m_sink.clear();
-        upload(writeReport("eroare.csv",
-                           report({kHeaderLine, reportLine(id("good"), "15.01.2024", "5", "RON"),
-                                   c.badLine})));
+        upload(writeReport(
+            "eroare.csv",
+            report({kHeaderLine, reportLine(id("good"), "15.01.2024", "5", "RON"), c.badLine})));
         EXPECT_EQ(m_sink.errors, QStringList{"Err - " + c.message});
         EXPECT_TRUE(m_sink.informations.isEmpty());
         EXPECT_TRUE(window().Panel2->isVisibleTo(&window()));

@@ -122,3 +122,18 @@ TEST_F(CsvLoad, LoadReplacesEverySheetAndReportsProgress) {
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(progress.back(), 100);
 }
+
+TEST_F(CsvLoad, CommaSeparatesValuesWhateverTheListSeparator) {
+    ledgora::locale::TFormatSettings romanian = ledgora::test::westernSettings();
+    romanian.DecimalSeparator = u',';
+    romanian.ThousandSeparator = u'.';
+    romanian.ListSeparator = u';';
+    ledgora::locale::ScopedApplicationFormatSettings application(romanian);
+    ledgora::ScopedReaderLocaleData reader(romanian);
+    ledgora::sheet::TextEncoding::selectAnsiCodePage(QLocale(QLocale::Romanian, QLocale::Romania));
+    load("a;b,c;d,12,5\n");
+    EXPECT_EQ(text(0, 0), QStringLiteral("a;b"));
+    EXPECT_EQ(text(0, 1), QStringLiteral("c;d"));
+    EXPECT_EQ(text(0, 2), QStringLiteral("12"));
+    EXPECT_EQ(text(0, 3), QStringLiteral("5"));
+}

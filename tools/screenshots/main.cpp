@@ -13,6 +13,7 @@
 #include "app/LedgoraApplication.h"
 #include "app/u_fMenuKasviraC.h"
 #include "login/u_frmLogin.h"
+#include "platform/ui/AnchoredPanel.h"
 #include "platform/ui/Application.h"
 
 namespace {

@@ -81,6 +81,13 @@ public:
         return {PQgetvalue(m_result.get(), row, column),
                 size_t(PQgetlength(m_result.get(), row, column))};
     }
+    std::optional<std::string_view> valueText(int row, int column) const override {
+        const PGresult* result = m_result.get();
+        const int length = PQgetlength(result, row, column);
+        // A null reads as an empty text: only an empty one needs the null test.
+        if (length == 0 && PQgetisnull(result, row, column)) return std::nullopt;
+        return std::string_view(PQgetvalue(result, row, column), size_t(length));
+    }
     unsigned columnTable(int column) const override { return PQftable(m_result.get(), column); }
     int columnTableColumn(int column) const override { return PQftablecol(m_result.get(), column); }
     long long affectedRows() const override {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/db/ResultSet.h"
-
 #include <QString>
 #include <QVariant>
 #include <memory>
 #include <vector>
+
+#include "platform/db/ResultSet.h"
 
 namespace ledgora::db {
 

@@ -59,6 +59,12 @@ struct Query::Impl {
     std::optional<WriteTarget> target;
     bool targetKnown = false;
 
+    struct LastText {
+        std::string_view raw;  ///< points into the result, which outlives the entry
+        QVariant value;
+    };
+    mutable std::vector<LastText> lastText;  ///< by result column
+
     Impl(Query* query, Connection& conn) : q(query), connection(conn) {}
 
     bool pending() const { return state == State::Edit || state == State::Insert; }
@@ -93,8 +99,16 @@ struct Query::Impl {
     QVariant storedValue(int row, int column) const {
         const RowSlot& slot = rows[row];
         if (slot.overlay) return slot.overlay->values[column];
-        if (result->isNull(slot.source, column)) return {};
-        return fromServerText(columnKind[column], result->rawValue(slot.source, column));
+        const auto text = result->valueText(slot.source, column);
+        if (!text) return {};
+        const FieldKind kind = columnKind[column];
+        if (kind != FieldKind::String && kind != FieldKind::Memo)
+            return fromServerText(kind, *text);
+        // Lists repeat their texts (currency, file name): share the last one read in the column
+        // instead of converting and allocating again.
+        LastText& last = lastText[column];
+        if (last.raw != *text) last = {*text, fromServerText(kind, *text)};
+        return last.value;
     }
 
     QVariant columnValue(int row, int column) const {
@@ -156,6 +170,7 @@ struct Query::Impl {
             target.reset();
             targetKnown = false;
         }
+        lastText.assign(size_t(rs->columnCount()), LastText{});
         result = std::move(rs);
         fields = std::move(binding.fields);
         fieldColumn = std::move(binding.fieldColumn);
@@ -223,9 +238,8 @@ struct Query::Impl {
         for (int c = 0; c < columnCount(); ++c) {
             if (edit[c] == storedValue(current, c)) continue;
             anyChange = true;
-            if (!columnReadOnly[c] &&
-                (targetKnown ? target && target->isWritable(c) : result->columnTable(c) != 0))
-                changed.push_back(c);
+            // Computed and read-only columns keep their change here only.
+            if (!columnReadOnly[c] && result->columnTable(c) != 0) changed.push_back(c);
         }
         if (!anyChange) return;
         auto overlay = std::make_unique<Overlay>();
@@ -288,8 +302,9 @@ struct Query::Impl {
             edit.clear();
             const int back = rowBeforeInsert > row ? rowBeforeInsert - 1 : rowBeforeInsert;
             current = rows.empty() ? -1 : std::clamp(back, 0, int(rows.size()) - 1);
-            setState(State::Browse);
+            state = State::Browse;  // announced once the row is gone
             emit q->rowRemoved(row);
+            emit q->stateChanged(state);
             emit q->currentRowChanged(current);
         }
     }
@@ -334,8 +349,9 @@ struct Query::Impl {
         current = at;
         atEof = false;
         edit.assign(columnCount(), QVariant());
-        setState(State::Insert);
+        state = State::Insert;  // announced once the row is there
         emit q->rowInserted(at);
+        emit q->stateChanged(state);
         emit q->currentRowChanged(at);
     }
 
@@ -449,14 +465,16 @@ void Query::open() {
     d->adopt(std::move(rs), std::move(binding));
     d->current = d->rows.empty() ? -1 : 0;
     d->atEof = false;
-    d->setState(State::Browse);
+    d->state = State::Browse;  // announced after the reset, when the rows can be read
     emit reset();
+    emit stateChanged(State::Browse);
     emit currentRowChanged(d->current);
 }
 
 void Query::close() {
     if (!isOpen()) return;
     emit aboutToReset();
+    d->lastText.clear();
     d->result.reset();
     d->rows.clear();
     d->edit.clear();
@@ -466,8 +484,9 @@ void Query::close() {
         d->fields.clear();
         d->indexFields();
     }
-    d->setState(State::Inactive);
+    d->state = State::Inactive;
     emit reset();
+    emit stateChanged(State::Inactive);
     emit currentRowChanged(-1);
 }
 

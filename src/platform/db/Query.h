@@ -22,9 +22,12 @@ class Connection;
 /// query keeps them when the connection goes away.
 ///
 /// Editing follows the usual dataset cycle: edit()/insert() start a pending change on the current
-/// row, post() writes it to the first table of the query (identified by its primary key), cancel()
-/// drops it. A pending change is posted before the current row moves and before a refresh; a
-/// failed post throws and leaves the change pending.
+/// row, post() writes it to the first table of the query, cancel() drops it. The row is found by
+/// the original values of the table's primary key (of all its columns in the result when the
+/// result lacks the key), and a write that hits no row, or more than one, fails. Computed columns,
+/// columns of other tables and read-only fields are never written. A pending change is posted
+/// before the current row moves and before a refresh; a failed post throws and leaves the change
+/// pending.
 class Query : public QObject {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace ledgora::db {
@@ -34,6 +35,8 @@ public:
     virtual bool isNull(int row, int column) const = 0;
     /// The value's bytes in the server's text form (UTF-8); valid while the result lives.
     virtual std::string_view rawValue(int row, int column) const = 0;
+    /// The raw value, or nullopt for null: isNull and rawValue in one call, for hot loops.
+    virtual std::optional<std::string_view> valueText(int row, int column) const = 0;
     /// The table a column was read from (its object id), 0 for a computed column.
     virtual unsigned columnTable(int column) const = 0;
     /// The column's number in that table, 0 for a computed column.

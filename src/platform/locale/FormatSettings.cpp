@@ -21,29 +21,37 @@ QChar separatorIn(const QString& format, QStringView fieldLetters, QChar fallbac
     return fallback;
 }
 
-// "yy" standing alone becomes "yyyy"; longer runs stay as they are.
+// "yy" (or "y") becomes "yyyy"; longer runs and quoted text stay as they are.
 QString widenTwoDigitYear(const QString& format) {
     QString out;
     out.reserve(format.size() + 2);
+    bool quoted = false;
     for (qsizetype i = 0; i < format.size();) {
-        if (format[i] == u'y') {
-            qsizetype run = 0;
-            while (i + run < format.size() && format[i + run] == u'y') ++run;
-            out += QString(run <= 2 ? 4 : run, u'y');
-            i += run;
-        } else {
-            out += format[i++];
+        const QChar c = format[i];
+        if (c == u'\'') quoted = !quoted;
+        if (quoted || c != u'y') {
+            out += c;
+            ++i;
+            continue;
         }
+        qsizetype run = 0;
+        while (i + run < format.size() && format[i + run] == u'y') ++run;
+        out += QString(run <= 2 ? 4 : run, u'y');
+        i += run;
     }
     return out;
 }
 
-// Qt's long time formats end with the time zone ("t"), which a time of day does not carry.
+// Qt's long time formats carry the time zone ("t"), which a time of day does not; the blanks and
+// parentheses around it go with it.
 QString withoutTimeZone(const QString& format) {
     QString out;
-    for (QChar c : format)
-        if (c != u't') out += c;
-    out.remove(QStringLiteral("()"));
+    bool quoted = false;
+    for (QChar c : format) {
+        if (c == u'\'') quoted = !quoted;
+        if (quoted || c != u't') out += c;
+    }
+    out.replace(QStringLiteral("()"), QString());
     return out.trimmed();
 }
 

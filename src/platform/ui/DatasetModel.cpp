@@ -224,11 +224,11 @@ void DatasetModel::onAboutToReset() {
 
 void DatasetModel::onReset() {
     if (m_announced != Announced::Reset) beginResetModel();
-    m_announced = Announced::None;
     m_rowCount = m_query.recordCount();
     m_currentRow = m_query.currentRow();
     m_caches.assign(m_query.fields().size(), ColumnCache{});
     endResetModel();
+    m_announced = Announced::None;
 }
 
 void DatasetModel::onRowAboutToBeInserted(int row) {
@@ -238,7 +238,6 @@ void DatasetModel::onRowAboutToBeInserted(int row) {
 
 void DatasetModel::onRowInserted(int row) {
     if (m_announced != Announced::Insert) beginInsertRows({}, row, row);
-    m_announced = Announced::None;
     for (int column = 0; column < static_cast<int>(m_caches.size()); ++column) {
         ColumnCache& cache = m_caches[column];
         if (!cache.built) continue;
@@ -250,6 +249,7 @@ void DatasetModel::onRowInserted(int row) {
     ++m_rowCount;
     if (m_currentRow >= row) ++m_currentRow;
     endInsertRows();
+    m_announced = Announced::None;
 }
 
 void DatasetModel::onRowAboutToBeRemoved(int row) {
@@ -259,7 +259,6 @@ void DatasetModel::onRowAboutToBeRemoved(int row) {
 
 void DatasetModel::onRowRemoved(int row) {
     if (m_announced != Announced::Remove) beginRemoveRows({}, row, row);
-    m_announced = Announced::None;
     for (int column = 0; column < static_cast<int>(m_caches.size()); ++column) {
         ColumnCache& cache = m_caches[column];
         if (!cache.built) continue;
@@ -270,6 +269,7 @@ void DatasetModel::onRowRemoved(int row) {
     --m_rowCount;
     if (m_currentRow > row) --m_currentRow;
     endRemoveRows();
+    m_announced = Announced::None;
 }
 
 void DatasetModel::onRowChanged(int row) {
@@ -278,7 +278,9 @@ void DatasetModel::onRowChanged(int row) {
         ColumnCache& cache = m_caches[column];
         if (cache.built) fillCacheEntry(cache, column, row);
     }
+    ++m_notifying;
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    --m_notifying;
 }
 
 void DatasetModel::onCurrentRowChanged(int row) {

@@ -48,6 +48,10 @@ public:
     /// Orders two rows by a column: nulls first, then by typed value (text ignoring case).
     bool lessThan(int column, int leftRow, int rightRow) const;
 
+    /// True while the model reports a change of the dataset: views moving their focus then are
+    /// following the change, not asking for a move.
+    bool isChanging() const { return m_announced != Announced::None || m_notifying > 0; }
+
     /// Mark shown in the row indicator for the current row, by dataset state.
     static QString indicatorMark(db::Query::State state);
 
@@ -80,6 +84,7 @@ private:
     /// The change the dataset has announced and not yet reported.
     enum class Announced { None, Reset, Insert, Remove };
     Announced m_announced = Announced::None;
+    int m_notifying = 0;
     mutable std::vector<ColumnCache> m_caches;
 };
 

@@ -176,6 +176,11 @@ void GridTableView::showDatasetCurrentRow() {
 void GridTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     if (m_syncing || !m_dataset || !current.isValid()) return;
+    if (m_model->isChanging()) {
+        // The view moved its focus because rows changed under it; the dataset keeps its row.
+        QTimer::singleShot(0, this, [this] { showDatasetCurrentRow(); });
+        return;
+    }
     const int datasetRow = m_proxy->mapToSource(current).row();
     if (datasetRow == m_dataset->currentRow()) return;
     runGuarded([&] { m_dataset->setCurrentRow(datasetRow); });

@@ -177,6 +177,34 @@ TEST_F(QueryOnTable, InsertAndRemoveWriteTheTable) {
     EXPECT_EQ(query.asString("id"), "b");
 }
 
+TEST_F(QueryOnTable, AnnouncesEachChangeBeforeAndAfterIt) {
+    QStringList log;  // signal and the row count it saw
+    const auto record = [&](const char* what) {
+        return [&, what] { log << QStringLiteral("%1:%2").arg(what).arg(query.recordCount()); };
+    };
+    QObject::connect(&query, &Query::aboutToReset, record("aboutToReset"));
+    QObject::connect(&query, &Query::reset, record("reset"));
+    QObject::connect(&query, &Query::rowAboutToBeInserted, record("aboutToInsert"));
+    QObject::connect(&query, &Query::rowInserted, record("inserted"));
+    QObject::connect(&query, &Query::rowAboutToBeRemoved, record("aboutToRemove"));
+    QObject::connect(&query, &Query::rowRemoved, record("removed"));
+    QObject::connect(&query, &Query::stateChanged, record("state"));
+    query.open();
+    query.append();
+    query.cancel();
+    query.remove();
+    query.refresh();
+    query.close();
+    // open; append; cancel; remove; refresh; close
+    EXPECT_EQ(log.join(' ').toStdString(),
+              "aboutToReset:0 reset:3 state:3 "
+              "aboutToInsert:3 inserted:4 state:4 "
+              "aboutToRemove:4 removed:3 state:3 "
+              "aboutToRemove:3 removed:2 "
+              "aboutToReset:2 reset:2 "
+              "aboutToReset:2 reset:0 state:0");  // close
+}
+
 TEST(QueryWithoutKey, WritesByAllValuesAndRefusesAmbiguousRows) {
     auto connection = test::sandboxConnection();
     test::ScratchTable table(*connection, "a text, b integer");

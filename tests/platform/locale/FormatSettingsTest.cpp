@@ -35,6 +35,17 @@ TEST(FormatSettings, TakenFromALocaleWithFourDigitYears) {
     const TFormatSettings de =
         TFormatSettings::fromLocale(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(de.ShortDateFormat, QStringLiteral("dd.MM.yyyy"));  // widened from dd.MM.yy
+
+    // Quoted text stays as it is; the time zone goes, with the blanks and parentheses around it.
+    const TFormatSettings bg =
+        TFormatSettings::fromLocale(QLocale(QLocale::Bulgarian, QLocale::Bulgaria));
+    EXPECT_EQ(bg.ShortDateFormat, QStringLiteral("d.MM.yyyy 'г'."));
+    EXPECT_EQ(bg.DateSeparator, u'.');
+    EXPECT_EQ(bg.LongTimeFormat, QStringLiteral("H:mm:ss 'ч'."));
+    const TFormatSettings es =
+        TFormatSettings::fromLocale(QLocale(QLocale::Spanish, QLocale::Spain));
+    EXPECT_EQ(es.ShortDateFormat, QStringLiteral("d/M/yyyy"));
+    EXPECT_EQ(es.LongTimeFormat, QStringLiteral("H:mm:ss"));
 }
 
 TEST(FormatSettings, ScopedApplicationSettingsArePutBack) {

@@ -1,0 +1,222 @@
+// Times "Preluare fisier Excel cu incasari" on a generated processor report of 100,000
+// collections, from the click to the refreshed list, and the parts it is made of: the load of the
+// file, the JSON report document, the logging procedure and the refresh of the list.
+//
+// Needs the sandbox server (LEDGORA_PGHOST, LEDGORA_PGPORT, LEDGORA_PGUSER, LEDGORA_PGPASSWORD);
+// works in a database of its own, created from db/company.sql and dropped at the end.
+//   ledgora_upload_bench [rows] [runs]
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+#include "collections/ReportDocument.h"
+#include "collections/ReportFileName.h"
+#include "collections/SheetReportCells.h"
+#include "collections/u_fKasviraC.h"
+#include "login/u_dmCon.h"
+#include "platform/db/Connection.h"
+#include "platform/locale/FormatSettings.h"
+#include "platform/sheet/SpreadSheet.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/RecordingMessageSink.h"
+#include "platform/ui/SpreadSheetView.h"
+#include "report/TSpreadSheetCSVFormat.h"
+
+namespace {
+
+QString requiredEnv(const char* name) {
+    const QString value = qEnvironmentVariable(name);
+    if (value.isEmpty())
+        throw std::runtime_error(std::string(name) +
+                                 " is not set (eval \"$(scripts/pg-sandbox env)\")");
+    return value;
+}
+
+struct Server {
+    QString host = requiredEnv("LEDGORA_PGHOST");
+    int port = requiredEnv("LEDGORA_PGPORT").toInt();
+    QString user = requiredEnv("LEDGORA_PGUSER");
+    QString password = requiredEnv("LEDGORA_PGPASSWORD");
+};
+
+void psql(const Server& server, const QString& database, const QStringList& arguments) {
+    QString program = QStandardPaths::findExecutable("psql");
+    if (program.isEmpty())
+        program = QStandardPaths::findExecutable("psql", {"/usr/lib/postgresql/15/bin"});
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PGPASSWORD", server.password);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program,
+                  QStringList{"-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", server.host, "-p",
+                              QString::number(server.port), "-U", server.user, "-d", database} +
+                      arguments);
+    if (!process.waitForFinished(300000) || process.exitCode() != 0)
+        throw std::runtime_error("psql failed: " + process.readAll().toStdString());
+}
+
+// The company database of the run, dropped however the run ends.
+class ScratchDatabase {
+public:
+    ScratchDatabase(const Server& server, QString name)
+        : m_server(server), m_name(std::move(name)) {
+        psql(m_server, "postgres", {"-c", "DROP DATABASE IF EXISTS " + m_name + " WITH (FORCE)"});
+        psql(m_server, "postgres", {"-c", "CREATE DATABASE " + m_name});
+        psql(m_server, m_name, {"-f", QStringLiteral(LEDGORA_SOURCE_DIR) + "/db/company.sql"});
+    }
+    ~ScratchDatabase() {
+        try {
+            psql(m_server, "postgres",
+                 {"-c", "DROP DATABASE IF EXISTS " + m_name + " WITH (FORCE)"});
+        } catch (const std::exception& failure) {
+            std::fprintf(stderr, "%s\n", failure.what());
+        }
+    }
+    const QString& name() const { return m_name; }
+
+private:
+    Server m_server;
+    QString m_name;
+};
+
+// The processor's export: byte-order mark, eleven columns, quoted merchants, payment times.
+QByteArray processorReport(int rows) {
+    QString text;
+    text.reserve(qsizetype(rows) * 130);
+    text += QStringLiteral(
+        "\uFEFFNr,Comerciant,Id,Data platii,Stare,Procesat,Comision,Net,Card,Moneda,Descriere\r\n");
+    const QString merchants[] = {"\"Magazin Alfa, SRL\"", "\"Cafe \"\"La Ion\"\", Cluj\"",
+                                 "Librarie Beta SA"};
+    const QString currencies[] = {"RON", "RON", "EUR", "USD"};
+    for (int i = 0; i < rows; ++i) {
+        const QDateTime paid(QDate(2024, 3, 13 + i % 16), QTime(8 + i % 12, i % 60, (i * 7) % 60));
+        const int cents = 150 + (i * 7919) % 250000;
+        const QString amount =
+            QString("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QChar('0'));
+        text += QString::number(i + 1) + ',' + merchants[i % 3] + ',' +
+                QString::number(480100000 + qint64(i) * 37) + ',' +
+                paid.toString("dd.MM.yyyy HH:mm:ss") + ",Aprobat," + amount + ",0.35," + amount +
+                ",\"4111 **** " + QString::number(1000 + i % 9000) + "\"," + currencies[i % 4] +
+                ",\"Comanda " + QString::number(i + 1) + ", online\"\r\n";
+    }
+    return text.toUtf8();
+}
+
+ledgora::locale::TFormatSettings romanianSettings() {
+    ledgora::locale::TFormatSettings s;
+    s.DecimalSeparator = u',';
+    s.ThousandSeparator = u'.';
+    s.DateSeparator = u'.';
+    s.ListSeparator = u';';
+    s.ShortDateFormat = "dd.MM.yyyy";
+    s.ShortTimeFormat = "HH:mm";
+    s.LongTimeFormat = "HH:mm:ss";
+    s.CurrencyString = "RON";
+    return s;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+int run(int rows, int runs) {
+    using namespace ledgora;
+    const Server server;
+    const ScratchDatabase database(
+        server, "kiv_bench_upload_" + QString::number(QCoreApplication::applicationPid()));
+    QTemporaryDir folder;
+    const QString path = folder.filePath("raport.csv");
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(processorReport(rows)) < 0)
+            throw std::runtime_error("cannot write the report");
+    }
+
+    const CSVFormatRegistration csvFormat;
+    locale::setApplicationFormatSettings(romanianSettings());
+    ui::RecordingMessageSink sink;
+    TdmCon dataModule({server.host, server.port, server.host, server.user, server.password});
+    dataModule.conKiv.setServer(server.host);
+    dataModule.conKiv.setPort(server.port);
+    dataModule.conKiv.setDatabase(database.name());
+    dataModule.conKiv.setSslMode(db::SslMode::Prefer);
+    TfKasviraC window;
+    window.OpenDialog1 = [&] { return path; };
+    window.DateEditDataIncep->setDate(QDate(2024, 3, 1));
+
+    db::Connection check;
+    check.setServer(server.host);
+    check.setPort(server.port);
+    check.setDatabase(database.name());
+    check.setUsername(server.user);
+    check.setPassword(server.password);
+    check.setSslMode(db::SslMode::Prefer);
+
+    std::vector<double> clicks, loads, documents, procedures, refreshes;
+    for (int r = 0; r < runs; ++r) {
+        check.executeNoResult("truncate log_kasvira_c", {});
+        QTest::mouseClick(window.ButtonCauta, Qt::LeftButton);  // an empty list again
+        sink.clear();
+
+        QElapsedTimer timer;
+        timer.start();
+        QTest::mouseClick(window.ButtonPreluareFisierExcel, Qt::LeftButton);
+        clicks.push_back(timer.nsecsElapsed() / 1e9);
+        if (!sink.errors.isEmpty()) throw std::runtime_error(sink.errors.join("; ").toStdString());
+        if (window.dsLogKasviraC.recordCount() != rows)
+            throw std::runtime_error("the list does not hold every collection");
+
+        // The parts, one by one, on the same report.
+        sheet::TSpreadSheet sheet;
+        timer.restart();
+        sheet.LoadFromFile(path);
+        loads.push_back(timer.nsecsElapsed() / 1e9);
+        timer.restart();
+        const QString text = collections::reportDocumentText(
+            collections::SheetReportCells(sheet.ActiveSheetAsTable()),
+            collections::reportFileName(path));
+        documents.push_back(timer.nsecsElapsed() / 1e9);
+        check.executeNoResult("truncate log_kasvira_c", {});
+        timer.restart();
+        check.executeNoResult("select * from o_kasvira_c_log_ins($1)", {text});
+        procedures.push_back(timer.nsecsElapsed() / 1e9);
+        timer.restart();
+        window.dsLogKasviraC.refresh();
+        refreshes.push_back(timer.nsecsElapsed() / 1e9);
+    }
+
+    std::printf("report: %d collections, %lld bytes; median of %d runs\n", rows,
+                static_cast<long long>(QFile(path).size()), runs);
+    std::printf("  click to refreshed list   %7.3f s   (goal < 1.5 s)\n", median(clicks));
+    std::printf("  load of the file          %7.3f s\n", median(loads));
+    std::printf("  JSON report document      %7.3f s\n", median(documents));
+    std::printf("  o_kasvira_c_log_ins call  %7.3f s\n", median(procedures));
+    std::printf("  refresh of the list       %7.3f s\n", median(refreshes));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    try {
+        return run(argc > 1 ? std::atoi(argv[1]) : 100000, argc > 2 ? std::atoi(argv[2]) : 3);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "ledgora_upload_bench: %s\n", failure.what());
+        return 1;
+    }
+}

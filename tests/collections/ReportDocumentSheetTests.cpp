@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "collections/ReportDocument.h"
+#include "collections/SheetReportCells.h"
+#include "platform/locale/FormatSettings.h"
+#include "platform/sheet/SpreadSheet.h"
+#include "platform/ui/Application.h"
+
+using namespace ledgora;
+using collections::SheetReportCells;
+
+namespace {
+
+double sheetDate(QDate date, double timeOfDay = 0) {
+    return double(QDate(1899, 12, 30).daysTo(date)) + timeOfDay;
+}
+
+}  // namespace
+
+// The texts of typed cells as a report row's members, under settings fixed here: what a value
+// that the reader recognised becomes in the document.
+TEST(ReportDocumentSheet, TypedCellsArriveInTheirTextForm) {
+    locale::TFormatSettings romanian;
+    romanian.DecimalSeparator = u',';
+    romanian.ThousandSeparator = u'.';
+    romanian.DateSeparator = u'.';
+    romanian.ShortDateFormat = QStringLiteral("dd.MM.yyyy");
+    romanian.LongTimeFormat = QStringLiteral("HH:mm:ss");
+    romanian.CurrencyString = QStringLiteral("RON");
+    const locale::ScopedApplicationFormatSettings settings(romanian);
+
+    sheet::TSpreadSheet document;
+    sheet::TSpreadSheetTableView& table = document.AddSheet();
+    const auto set = [&](int row, int column, const sheet::CellValue& value) {
+        table.Rows().CreateItem(row).CreateCell(column).SetAsVariant(value);
+    };
+    const auto setText = [&](int row, int column, const QString& text) {
+        table.Rows().CreateItem(row).CreateCell(column).SetAsString(text);
+    };
+    setText(0, 2, "Id");
+    setText(0, 3, "Data platii");
+    setText(0, 5, "Procesat");
+    setText(0, 9, "Moneda");
+    set(1, 2, sheet::CellValue::number(7));  // an unquoted 007
+    set(1, 3, sheet::CellValue::dateTime(sheetDate(QDate(2024, 1, 15), 0.4375)));
+    set(1, 5, sheet::CellValue::number(150.5));
+    set(1, 9, sheet::CellValue::boolean(true));
+    set(2, 0, sheet::CellValue::number(1));  // no id
+    set(2, 3, sheet::CellValue::dateTime(sheetDate(QDate(2024, 1, 16))));
+    set(4, 2, sheet::CellValue::number(1234567890123456.0));
+    set(4, 3, sheet::CellValue::dateTime(sheetDate(QDate(2024, 1, 16))));
+    set(4, 5, sheet::CellValue::currency(-1234500));
+    set(4, 9, sheet::CellValue::boolean(false));
+
+    const SheetReportCells cells(document.ActiveSheetAsTable());
+    EXPECT_NO_THROW(collections::checkReportHeader(cells));
+    EXPECT_EQ(collections::reportDocumentText(cells, "r.csv").toStdString(),
+              R"([{"id":"7","dataPlatii":"15.01.2024 10:30:00","procesat":"150,5",)"
+              R"("moneda":"TRUE","numeFisier":"r.csv"},)"
+              R"({"id":"1,23456789012346E15","dataPlatii":"16.01.2024","procesat":"-123,45",)"
+              R"("moneda":"FALSE","numeFisier":"r.csv"}])");
+}
+
+TEST(ReportDocumentSheet, NoActiveSheetReadsAsASheetWithoutCells) {
+    const SheetReportCells cells(nullptr);
+    EXPECT_EQ(cells.rowCount(), 0);
+    EXPECT_EQ(collections::reportDocumentText(cells, "r.csv"), "[]");
+    EXPECT_THROW(collections::checkReportHeader(cells), ui::Failure);
+}

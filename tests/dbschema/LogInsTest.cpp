@@ -1,0 +1,144 @@
+// The logging procedure as the upload calls it: one JSON array of text members per report.
+
+#include <gtest/gtest.h>
+
+#include "ReportFixture.h"
+
+namespace ledgora::test {
+namespace {
+
+struct ReadableCase {
+    std::string dataPlatii;
+    std::string procesat;
+    std::string expectedDate;
+    std::string expectedAmount;
+};
+
+TEST(LogIns, ReadsDatesAndAmountsOfRomanianAndUsSettings) {
+    const std::vector<ReadableCase> cases = {
+        {"15.01.2024", "12,50", "2024-01-15", "12.5"},
+        {"15.01.2024 10:32:00", "1.234,56", "2024-01-15", "1234.56"},
+        {"5.3.2024", "0,01", "2024-03-05", "0.01"},
+        {"1/15/2024", "12.50", "2024-01-15", "12.5"},
+        {"1/15/2024 10:32:00 AM", "1,234.56", "2024-01-15", "1234.56"},
+        {"12/31/2024 11:59:59 PM", "1,234,567.5", "2024-12-31", "1234567.5"},
+        {"3/1/24", "7", "2024-03-01", "7"},
+        {"2024-01-15", "1 234,5", "2024-01-15", "1234.5"},
+        {"2024-02-29 10:32:00", "\u00a0150,5\u00a0", "2024-02-29", "150.5"},
+        {"29.02.2024", "1.234.567", "2024-02-29", "1234567"},
+        {"01.12.2023", "-3,5", "2023-12-01", "-3.5"},
+        {"01.12.2023", "1,5E-5", "2023-12-01", "1.5e-05"},
+    };
+    CompanyDatabase db;
+    std::vector<ReportRow> rows;
+    for (const ReadableCase& c : cases)
+        rows.push_back({uniqueId("forms"), c.dataPlatii, c.procesat, "RON"});
+    db.logReport(reportDocument(rows, "incasari ianuarie.csv"));
+
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].dataPlatii + " | " + cases[i].procesat);
+        const PgRows logged = db.logged(rows[i].id);
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged[0][0], cases[i].expectedDate);
+        EXPECT_EQ(logged[0][1], cases[i].expectedAmount);
+        EXPECT_EQ(logged[0][2], "RON");
+        EXPECT_EQ(logged[0][3], "incasari ianuarie.csv");
+        EXPECT_EQ(logged[0][4], std::nullopt);
+    }
+}
+
+TEST(LogIns, KeepsIdsAndTextsExactly) {
+    CompanyDatabase db;
+    const std::string id = uniqueId("0042 \"ș\\ț\"");
+    db.logReport(reportDocument({{id, "15.01.2024", "10", "eur"}}, "raport/ăâî.csv"));
+    const PgRows logged = db.logged(id);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0][2], "eur");
+    EXPECT_EQ(logged[0][3], "raport/ăâî.csv");
+}
+
+TEST(LogIns, LogsAnIdOnceHoweverOftenItIsSent) {
+    CompanyDatabase db;
+    const std::string id = uniqueId("twice");
+    const std::string other = uniqueId("twice");
+    db.logReport(reportDocument({{id, "15.01.2024", "10,00"}, {id, "16.01.2024", "99,00"}}));
+    // The second upload brings the logged id with other values and a new one.
+    db.logReport(reportDocument({{id, "20.01.2024", "55,00", "EUR"}, {other, "1/20/2024", "3"}},
+                                "again.csv"));
+
+    const PgRows logged = db.logged(id);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0][0], "2024-01-15");
+    EXPECT_EQ(logged[0][1], "10");
+    EXPECT_EQ(logged[0][2], "RON");
+    EXPECT_EQ(logged[0][3], "incasari.csv");
+    EXPECT_EQ(db.logged(other).size(), 1u);
+}
+
+TEST(LogIns, AcceptsAReportWithoutRows) {
+    CompanyDatabase db;
+    EXPECT_NO_THROW(db.logReport("[]"));
+}
+
+struct RefusedCase {
+    std::string dataPlatii;
+    std::string procesat;
+    std::string messageStart;  // the message names the id after this and the value at its end
+    std::string value;
+};
+
+TEST(LogIns, UnreadableRowRefusesTheWholeReportNamingIdAndValue) {
+    const std::vector<RefusedCase> cases = {
+        {"31.02.2024", "10", "Data platii invalida pentru id-ul ", "31.02.2024"},
+        {"2024-13-01", "10", "Data platii invalida pentru id-ul ", "2024-13-01"},
+        {"15/01/2024", "10", "Data platii invalida pentru id-ul ", "15/01/2024"},
+        {"ieri", "10", "Data platii invalida pentru id-ul ", "ieri"},
+        {"", "10", "Data platii invalida pentru id-ul ", ""},
+        {"30.12.1899 10:32:00", "10", "Data platii invalida pentru id-ul ",
+         "30.12.1899 10:32:00"},
+        {"15.01.2024 25 ore", "10", "Data platii invalida pentru id-ul ", "15.01.2024 25 ore"},
+        {"15.01.2024", "12,50 RON", "Suma procesata invalida pentru id-ul ", "12,50 RON"},
+        {"15.01.2024", "", "Suma procesata invalida pentru id-ul ", ""},
+        {"15.01.2024", "1,2.3", "Suma procesata invalida pentru id-ul ", "1,2.3"},
+        {"15.01.2024", "1.2.3", "Suma procesata invalida pentru id-ul ", "1.2.3"},
+        {"15.01.2024", "NaN", "Suma procesata invalida pentru id-ul ", "NaN"},
+        {"15.01.2024", "1E999", "Suma procesata invalida pentru id-ul ", "1E999"},
+    };
+    CompanyDatabase db;
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.dataPlatii + " | " + c.procesat);
+        const std::string good = uniqueId("good");
+        const std::string bad = uniqueId("bad");
+        const std::string message = db.logReportError(
+            reportDocument({{good, "15.01.2024", "1"}, {bad, c.dataPlatii, c.procesat}}));
+        EXPECT_EQ(message, c.messageStart + bad + ": " + c.value);
+        EXPECT_TRUE(db.logged(good).empty());
+        EXPECT_TRUE(db.logged(bad).empty());
+    }
+}
+
+TEST(LogIns, RefusesAnIdInExponentNotation) {
+    CompanyDatabase db;
+    for (const std::string id : {"1.23456789012346E+15", "1,23456789012346E15", "2E20"}) {
+        SCOPED_TRACE(id);
+        const std::string good = uniqueId("good");
+        const std::string message =
+            db.logReportError(reportDocument({{good, "15.01.2024", "1"}, {id, "15.01.2024", "1"}}));
+        EXPECT_NE(message.find("Id-ul " + id + " "), std::string::npos) << message;
+        EXPECT_TRUE(db.logged(good).empty());
+        EXPECT_TRUE(db.logged(id).empty());
+    }
+}
+
+TEST(LogIns, RefusesWhatIsNoReport) {
+    CompanyDatabase db;
+    for (const std::string document : {"", "[", "{\"id\":\"1\"}", "[1, 2]", "null"}) {
+        SCOPED_TRACE(document);
+        EXPECT_NE(db.logReportError(document).find("Raportul de incasari"), std::string::npos);
+    }
+    EXPECT_EQ(db.logReportError(reportDocument({{" ", "15.01.2024", "1"}})),
+              "Id lipsa la incasarea nr. 1 din raport");
+}
+
+}  // namespace
+}  // namespace ledgora::test
