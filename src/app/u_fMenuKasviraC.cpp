@@ -8,6 +8,7 @@
 #include "login/u_frmLogin.h"
 #include "platform/ui/AnchoredPanel.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DesignFont.h"
 
 TfMenuImportKasvira* fMenuImportKasvira = nullptr;
 
@@ -25,12 +26,7 @@ const QColor kNavy(0x00, 0x00, 0x80);
 const QColor kSilver(0xC0, 0xC0, 0xC0);
 const char* const kVersionText = "Ledgora v. 2026.01.14";
 
-QFont segoeUi(bool bold) {
-    QFont font(QStringLiteral("Segoe UI"));
-    font.setPixelSize(12);
-    font.setBold(bold);
-    return font;
-}
+QFont segoeUi(bool bold) { return ledgora::ui::designFont(QStringLiteral("Segoe UI"), 12, bold); }
 
 QLabel* navyLabel(const QString& text) {
     auto* label = new QLabel(text);

@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/FieldDef.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DesignFont.h"
 #include "platform/ui/PasswordStars.h"
 
 TfrmLogin* frmLogin = nullptr;
@@ -28,11 +29,7 @@ ledgora::db::Connection& directoryConnection() {
     return dmCon->conKivMob;
 }
 
-QFont tahoma(int pixelHeight) {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixelHeight);
-    return font;
-}
+QFont tahoma(int pixelHeight) { return ledgora::ui::designFont(QStringLiteral("Tahoma"), pixelHeight); }
 
 QLabel* designLabel(const QString& caption, QPoint topLeft, QWidget* parent) {
     auto* label = new QLabel(caption, parent);

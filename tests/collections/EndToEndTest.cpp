@@ -64,7 +64,7 @@ protected:
     }
     void importAll() { QTest::mouseClick(window().ButtonImportaToateIncasarile, Qt::LeftButton); }
 
-    ledgora::test::ScratchCompanyDatabase m_database{"kiv_t9_e2e_" + runKey()};
+    ledgora::test::ScratchCompanyDatabase m_database{"kiv_t9_e2e_"};
 };
 
 TEST_F(EndToEnd, ReportUploadedListedImportedOnceAndAgainAddingNothing) {

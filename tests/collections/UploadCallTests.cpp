@@ -36,7 +36,7 @@ protected:
         return out;
     }
 
-    ledgora::test::ScratchCompanyDatabase m_database{"kiv_t9_call_" + runKey()};
+    ledgora::test::ScratchCompanyDatabase m_database{"kiv_t9_call_"};
 };
 
 TEST_F(UploadCall, OneCallPerUploadAndNoneAfterAFailedHeader) {

@@ -1,5 +1,6 @@
 #include "UploadFixture.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QProcess>
@@ -81,7 +82,8 @@ bool psql(const QString& database, const QStringList& arguments) {
 
 }  // namespace
 
-ScratchCompanyDatabase::ScratchCompanyDatabase(QString name) : m_name(std::move(name)) {
+ScratchCompanyDatabase::ScratchCompanyDatabase(const QString& prefix)
+    : m_name(prefix + runKey() + "_" + QString::number(QCoreApplication::applicationPid())) {
     m_created = psql("postgres", {"-c", "CREATE DATABASE " + m_name}) &&
                 psql(m_name, {"-f", QStringLiteral(LEDGORA_SOURCE_DIR) + "/db/company.sql"});
 }

@@ -38,7 +38,8 @@ std::unique_ptr<db::Connection> sandboxConnection(const QString& database);
 /// tests that must know every row of it or change its procedures.
 class ScratchCompanyDatabase {
 public:
-    explicit ScratchCompanyDatabase(QString name);
+    /// Named `prefix` followed by a key unique to this process.
+    explicit ScratchCompanyDatabase(const QString& prefix);
     ~ScratchCompanyDatabase();
     ScratchCompanyDatabase(const ScratchCompanyDatabase&) = delete;
     ScratchCompanyDatabase& operator=(const ScratchCompanyDatabase&) = delete;

@@ -34,7 +34,12 @@ QRect AnchoredPanel::placedRect(const Placement& p) const {
     QRect r = p.design;
 
     if (p.autoSize == AutoSize::Width) {
-        r.setWidth(p.child->sizeHint().width());
+        // A control held by its right edge only grows to the left, so it stays inside.
+        const int hint = p.child->sizeHint().width();
+        if ((p.anchors & AnchorRight) && !(p.anchors & AnchorLeft))
+            r.setLeft(r.right() + 1 - hint);
+        else
+            r.setWidth(hint);
     } else if (p.autoSize == AutoSize::Height) {
         r.setHeight(std::max(r.height(), p.child->heightForWidth(r.width())));
     }

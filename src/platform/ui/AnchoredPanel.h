@@ -14,7 +14,7 @@ using Anchors = int;
 /// How a placed label follows its text.
 enum class AutoSize {
     Off,     ///< keeps its designed size
-    Width,   ///< as wide as its text, one line
+    Width,   ///< as wide as its text, one line (growing to the left when held by the right edge)
     Height,  ///< keeps its designed width and grows in height for wrapped text
 };
 

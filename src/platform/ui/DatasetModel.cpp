@@ -218,8 +218,8 @@ bool DatasetModel::lessThan(int column, int leftRow, int rightRow) const {
 }
 
 void DatasetModel::onAboutToReset() {
-    beginResetModel();
     m_announced = Announced::Reset;
+    beginResetModel();
 }
 
 void DatasetModel::onReset() {
@@ -232,8 +232,8 @@ void DatasetModel::onReset() {
 }
 
 void DatasetModel::onRowAboutToBeInserted(int row) {
-    beginInsertRows({}, row, row);
     m_announced = Announced::Insert;
+    beginInsertRows({}, row, row);
 }
 
 void DatasetModel::onRowInserted(int row) {
@@ -253,8 +253,8 @@ void DatasetModel::onRowInserted(int row) {
 }
 
 void DatasetModel::onRowAboutToBeRemoved(int row) {
-    beginRemoveRows({}, row, row);
     m_announced = Announced::Remove;
+    beginRemoveRows({}, row, row);
 }
 
 void DatasetModel::onRowRemoved(int row) {

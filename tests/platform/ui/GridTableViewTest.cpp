@@ -65,6 +65,7 @@ struct GridFixture {
 }  // namespace
 
 TEST(GridModel, ShowsTypedValuesInTheGivenLocale) {
+    RecordingMessageSink sink;
     GridFixture f;
     QAbstractItemModel* model = f.view()->model();
     ASSERT_EQ(model->rowCount(), 3);
@@ -97,6 +98,7 @@ TEST(GridModel, FollowsInsertsRemovalsAndRefreshes) {
 }
 
 TEST(GridFilter, MatchesDisplayTextIgnoringCase) {
+    RecordingMessageSink sink;
     struct Case {
         std::vector<std::pair<int, QString>> conditions;
         QStringList expected;
@@ -122,6 +124,7 @@ TEST(GridFilter, MatchesDisplayTextIgnoringCase) {
 }
 
 TEST(GridFilter, TypingAppliesAfterThePauseOrAtEnter) {
+    RecordingMessageSink sink;
     GridFixture f;
     FilterHeader* header = f.view()->filterHeader();
     EXPECT_EQ(header->inputDelay(), 1000);
@@ -141,6 +144,7 @@ TEST(GridFilter, TypingAppliesAfterThePauseOrAtEnter) {
 }
 
 TEST(GridSort, OrdersByTypedValueWithNullsFirst) {
+    RecordingMessageSink sink;
     struct Case {
         int column;
         Qt::SortOrder order;
@@ -161,6 +165,7 @@ TEST(GridSort, OrdersByTypedValueWithNullsFirst) {
 }
 
 TEST(GridFocus, FollowsTheDatasetBothWaysInTheViewOrder) {
+    RecordingMessageSink sink;
     GridFixture f;
     f.view()->sortByColumn(Suma, Qt::DescendingOrder);  // c3 a1 b2
     f.view()->setCurrentIndex(f.view()->model()->index(1, Nume));
@@ -203,6 +208,7 @@ TEST(GridFocus, FailedWriteBackKeepsTheChangeAndTheFocus) {
 }
 
 TEST(GridIndicator, MarksTheCurrentRowAndItsEditState) {
+    RecordingMessageSink sink;
     GridFixture f;
     QAbstractItemModel* model = f.view()->model();
     f.query().setCurrentRow(1);
@@ -235,8 +241,8 @@ TEST(GridKeys, EnterGoesToTheNextCellAndEditsAreWrittenBack) {
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, "Bogdan Pop");
-    QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(f.view()->currentIndex(), model->index(1, Suma));
+    QTest::keyClick(editor, Qt::Key_Return);  // the editor commits once back in the event loop
+    QTRY_COMPARE(f.view()->currentIndex(), model->index(1, Suma));
     EXPECT_EQ(f.query().state(), Query::State::Edit);
     EXPECT_EQ(f.table.stored("b2", "nume"), "bogdan");  // pending until the row is left
     f.view()->setCurrentIndex(model->index(2, Suma));
@@ -260,6 +266,7 @@ TEST(GridKeys, DeletingAsksFirst) {
 }
 
 TEST(DbMemo, ShowsAndEditsTheCurrentRow) {
+    RecordingMessageSink sink;
     GridFixture f;
     DbMemo memo;
     memo.setField(f.query(), "nume");
