@@ -29,7 +29,9 @@ ledgora::db::Connection& directoryConnection() {
     return dmCon->conKivMob;
 }
 
-QFont tahoma(int pixelHeight) { return ledgora::ui::designFont(QStringLiteral("Tahoma"), pixelHeight); }
+QFont tahoma(int pixelHeight) {
+    return ledgora::ui::designFont(QStringLiteral("Tahoma"), pixelHeight);
+}
 
 QLabel* designLabel(const QString& caption, QPoint topLeft, QWidget* parent) {
     auto* label = new QLabel(caption, parent);

@@ -12,7 +12,6 @@
 #include "platform/db/ResultSet.h"
 #include "support/TestEnv.h"
 
-using ledgora::test::runKey;
 using ledgora::test::UploadWindowTest;
 
 namespace {
