@@ -22,7 +22,9 @@ constexpr int kColumnSize = 200;
 
 QString roamingSettingsFolder() {
 #ifdef Q_OS_WIN
-    return QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
+    const QString appData = qEnvironmentVariable("APPDATA");
+    return appData.isEmpty() ? QDir::homePath() + QStringLiteral("/AppData/Roaming")
+                             : QDir::fromNativeSeparators(appData);
 #else
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 #endif

@@ -74,7 +74,9 @@ TEST_F(MenuWindow, StartsLoggedOutWithTheDesignedLayout) {
     EXPECT_EQ(m_menu->ButtonLogin->geometry(), QRect(16, 9, 81, 30));
     EXPECT_EQ(m_menu->Label1->text(), "Ledgora v. 2026.01.14");
     EXPECT_EQ(m_menu->Label2->text(), "Ledgora v. 2026.01.14");
-    EXPECT_EQ(m_menu->Label1->geometry().topLeft(), QPoint(218, 0));
+    // The version text ends where it was designed to end, whatever the font's width.
+    EXPECT_EQ(m_menu->Label1->geometry().right(), 218 + 138 - 1);
+    EXPECT_EQ(m_menu->Label1->y(), 0);
     EXPECT_EQ(m_menu->Button1->text(), "Import incasari Kasvira Comercial");
     EXPECT_EQ(m_menu->Button1->geometry(), QRect(16, 59, 201, 25));
     EXPECT_EQ(m_menu->Shape1->geometry(), QRect(-56, 44, 428, 1));

@@ -251,6 +251,31 @@ TEST_F(Upload, ProcedureErrorIsPrefixedAndLeavesTheListUnrefreshed) {
     EXPECT_EQ(shownCell(1, 2), id("next"));
 }
 
+TEST_F(Upload, RefreshFailureAfterTheCallIsShownUnprefixed) {
+    auto check = test::sandboxConnection(test::kCompanyShaDatabase);
+    check->executeNoResult(
+        "insert into log_kasvira_c (id, data_platii, procesat, moneda) values ($1, $2, 1, 'RON')",
+        {id("edited"), QDate(2024, 2, 1)});
+    search(QDate::fromString(kSearchFrom, Qt::ISODate));
+    // A note left pending on a row that someone else has deleted meanwhile: the refresh writes it
+    // back first, and that fails.
+    db::Query& list = window().dsLogKasviraC;
+    for (int row = 0; row < list.recordCount(); ++row)
+        if (list.value(row, list.fieldIndex("id")).toString() == id("edited"))
+            list.setCurrentRow(row);
+    ASSERT_EQ(list.asString("id"), id("edited"));
+    list.setValue("err_ins_kiv", "nota");
+    check->executeNoResult("delete from log_kasvira_c where id = $1", {id("edited")});
+
+    upload(writeReport("incasari.csv", oneCollection(id("a"))));
+    ASSERT_EQ(m_sink.errors.size(), 1);
+    EXPECT_FALSE(m_sink.errors.front().startsWith("Err - ")) << m_sink.errors.front().toStdString();
+    EXPECT_TRUE(m_sink.informations.isEmpty());
+    EXPECT_FALSE(window().Panel2->isVisibleTo(&window()));
+    EXPECT_EQ(loggedRows(id("")),
+              QStringList{id("a") + "|2024-01-15|150.5|RON|incasari.csv"});  // the call was made
+}
+
 TEST_F(Upload, UndecodableFileShowsTheLoadFailureUnprefixed) {
     search(QDate::fromString(kSearchFrom, Qt::ISODate));
     upload(writeReport("stricat.csv", QByteArray("\xEF\xBB\xBF") + oneCollection(id("a")) +

@@ -98,8 +98,8 @@ TEST(InsKiv, NotesABusinessRefusalInsteadOfRaising) {
 TEST(InsKiv, MissingPaymentDateTakesToday) {
     CompanyDatabase db;
     const std::string id = uniqueId("nodate");
-    db.session.exec(
-        "INSERT INTO log_kasvira_c (id, procesat, moneda) VALUES ($1, 20, 'RON')", {id});
+    db.session.exec("INSERT INTO log_kasvira_c (id, procesat, moneda) VALUES ($1, 20, 'RON')",
+                    {id});
     db.import(id);
     EXPECT_EQ(db.logged(id)[0][5], db.session.value("SELECT current_date::text"));
 }

@@ -33,10 +33,11 @@ PgSession::PgSession(const std::string& database, const std::string& sslMode)
     const std::string host = server.host.toStdString();
     const std::string user = server.user.toStdString();
     const std::string password = server.password.toStdString();
-    const char* keys[] = {"host",    "port",    "dbname", "user", "password", "sslmode",
-                          "connect_timeout", nullptr};
-    const char* values[] = {host.c_str(),     port.c_str(),    database.c_str(), user.c_str(),
-                            password.c_str(), sslMode.c_str(), "10",             nullptr};
+    const char* keys[] = {"host",     "port",    "dbname",          "user",
+                          "password", "sslmode", "connect_timeout", nullptr};
+    const char* values[] = {host.c_str(), port.c_str(),     database.c_str(),
+                            user.c_str(), password.c_str(), sslMode.c_str(),
+                            "10",         nullptr};
     m_conn.reset(PQconnectdbParams(keys, values, 0));
     if (PQstatus(m_conn.get()) != CONNECTION_OK) throw PgError(PQerrorMessage(m_conn.get()));
 }

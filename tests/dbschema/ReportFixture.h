@@ -1,7 +1,6 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
@@ -63,8 +62,7 @@ public:
             {id});
     }
     int documentCount(const std::string& id) {
-        return std::stoi(*session.value(
-            "SELECT count(*) FROM doc WHERE id_kasvira_c = $1", {id}));
+        return std::stoi(*session.value("SELECT count(*) FROM doc WHERE id_kasvira_c = $1", {id}));
     }
 
     PgSession session;

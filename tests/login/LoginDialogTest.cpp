@@ -261,6 +261,7 @@ TEST_F(LoginDialog, FailedAttemptForOneCompanyThenSuccessForAnother) {
     attempt(kBeta, "ana", "gresita");
     EXPECT_EQ(m_sink.errors, QStringList{"User, Password eronate."});
     EXPECT_EQ(dmCon->conKiv.database(), ledgora::test::kCompanyPlainDatabase);
+    EXPECT_TRUE(dmCon->conKivMob.isConnected());  // the directory stays connected for the next try
 
     m_sink.clear();
     attempt(kAlfa, "ana", "parola");
