@@ -205,6 +205,8 @@ int run(int rows, int runs) {
     std::printf("  JSON report document      %7.3f s\n", median(documents));
     std::printf("  o_kasvira_c_log_ins call  %7.3f s\n", median(procedures));
     std::printf("  refresh of the list       %7.3f s\n", median(refreshes));
+    std::printf("  the click without the procedure's own time  %7.3f s\n",
+                median(clicks) - median(procedures));
     return 0;
 }
 

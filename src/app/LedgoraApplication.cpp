@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <cstdlib>
 #include <optional>
 #include <typeinfo>
 

@@ -78,6 +78,7 @@ TfKasviraC::TfKasviraC(QWidget* parent)
     OpenDialog1 = [this] { return QFileDialog::getOpenFileName(this); };
     declareList();
     createComponents();
+    fKasviraC = this;
 }
 
 TfKasviraC::~TfKasviraC() {

@@ -6,6 +6,7 @@
 
 #include "app/LedgoraApplication.h"
 #include "app/u_fMenuKasviraC.h"
+#include "collections/u_fKasviraC.h"
 #include "login/u_frmLogin.h"
 #include "platform/sheet/FormatsRepository.h"
 #include "platform/ui/AnchoredPanel.h"
@@ -133,4 +134,23 @@ TEST_F(Startup, FailureDuringStartupShowsTheFatalBoxAndEndsWithOne) {
     EXPECT_EQ(fMenuImportKasvira, nullptr);
     EXPECT_EQ(dmCon, nullptr);
     EXPECT_EQ(frmLogin, nullptr);
+}
+
+TEST_F(Startup, RealCollectionsWindowIsMadeHiddenAndShownByTheMenuButton) {
+    StartupOptions options;
+    options.settings = TdmCon::fixedSettings();
+    bool checked = false;
+    options.runMessageLoop = [&](LongLivedObjects& objects) {
+        checked = true;
+        QWidget* window = objects.collectionsWindow();
+        EXPECT_NE(dynamic_cast<TfKasviraC*>(window), nullptr);
+        EXPECT_EQ(window, fKasviraC);
+        EXPECT_FALSE(window->isVisible());
+        objects.mainWindow().Button1Click();
+        EXPECT_TRUE(window->isVisible());
+        return 0;
+    };
+    EXPECT_EQ(ledgora::app::runApplication(options), 0);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(fKasviraC, nullptr);
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/FilterHeader.h"
 #include "platform/ui/GridNavigator.h"
 #include "platform/ui/GridTableView.h"
+#include "platform/ui/SpreadSheetView.h"
 
 #include <gtest/gtest.h>
 
@@ -64,11 +65,10 @@ TEST(CollectionsWindow, ComponentsAndLayoutAsDesigned) {
     EXPECT_EQ(w.Grid1->height(), gridHeight - 255);
 
     // The tab order of the design.
-    const QList<QWidget*> designed = {w.ButtonPreluareFisierExcel, w.DateEditDataIncep,
-                                      w.ButtonCauta,   w.Grid1DBTableView1,
-                                      w.ButtonImportaIncasarea,    w.ButtonImportaToateIncasarile,
-                                      w.DBMemo1,       w.SpreadSheet1,
-                                      w.ButtonInchidePanel};
+    QList<QWidget*> designed;
+    designed << w.ButtonPreluareFisierExcel << w.DateEditDataIncep << w.ButtonCauta
+             << w.Grid1DBTableView1 << w.ButtonImportaIncasarea << w.ButtonImportaToateIncasarile
+             << w.DBMemo1 << w.SpreadSheet1 << w.ButtonInchidePanel;
     QList<QWidget*> chain;
     QWidget* widget = w.ButtonPreluareFisierExcel;
     do {
@@ -172,6 +172,7 @@ TEST(CollectionsWindow, FailedWriteBackStopsTheSearchAndKeepsTheChange) {
     f.logCollections({"T-NEW|2031-03-01|10|RON"});
     f.search(QDate(2031, 2, 1));
     ASSERT_EQ(f.sink.errors.size(), 1);
+    EXPECT_TRUE(f.sink.errors[0].contains("too long")) << f.sink.errors[0].toStdString();
     EXPECT_EQ(f.list().state(), Query::State::Edit);
     EXPECT_EQ(f.list().asString("tip_doc_kiv"), "PREALUNG");
     EXPECT_EQ(f.shownIds(), QStringList({"T-A"}));

@@ -26,7 +26,8 @@ using PgResult = std::unique_ptr<PGresult, PgResultDeleter>;
 
 PgConn connectTo(const QString& database) {
     const SandboxServer server = sandboxServer();
-    const QByteArray info = QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5")
+    const QByteArray info = QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5 "
+                                               "options='-c client_min_messages=warning'")
                                 .arg(server.host)
                                 .arg(server.port)
                                 .arg(server.user, server.password, database)
