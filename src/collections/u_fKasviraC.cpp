@@ -83,6 +83,9 @@ TfKasviraC::TfKasviraC(QWidget* parent)
 
 TfKasviraC::~TfKasviraC() {
     if (fKasviraC == this) fKasviraC = nullptr;
+    // The grid and the memo read the list until they go: they must go before it does.
+    delete Panel1;
+    delete Panel2;
 }
 
 void TfKasviraC::declareList() {

@@ -125,7 +125,8 @@ TEST(ImportAll, WalksTheFilteredRowsInTheSortedOrderAndNotesTheLastOne) {
     EXPECT_EQ(f.stored("T-6", "err_ins_kiv"), "Id-ul T-6 este deja in KIV");
     EXPECT_EQ(f.stored("X-HIDDEN", "tip_doc_kiv"), "");
     EXPECT_EQ(f.list().state(), Query::State::Browse);
-    for (const QString& id : {"T-1", "T-5"}) EXPECT_EQ(f.stored(id, "tip_doc_kiv"), "INC");
+    EXPECT_EQ(f.stored("T-1", "tip_doc_kiv"), "INC");
+    EXPECT_EQ(f.stored("T-5", "tip_doc_kiv"), "INC");
 }
 
 TEST(ImportAll, AFailingCallStopsTheWalkAtItsRow) {
@@ -149,9 +150,10 @@ TEST(ImportAll, AFailingCallStopsTheWalkAtItsRow) {
     EXPECT_EQ(f.window().Grid1DBTableView1->focusedViewRow(), 2);
     // Not read again: the flags are those of the search.
     const int rowOfT1 = f.list().fieldIndex("id");
-    for (int row = 0; row < f.list().recordCount(); ++row)
+    for (int row = 0; row < f.list().recordCount(); ++row) {
         if (f.list().value(row, rowOfT1).toString() == "T-1")
             EXPECT_FALSE(f.list().value(row, f.list().fieldIndex("este_in_kiv")).toBool());
+    }
 }
 
 TEST(ImportAll, AFailedNoteWriteBackEndsTheWalkWithTheNotePending) {
