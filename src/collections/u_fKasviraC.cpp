@@ -25,6 +25,7 @@ using ledgora::ui::AnchorBottom;
 using ledgora::ui::AnchorLeft;
 using ledgora::ui::AnchorRight;
 using ledgora::ui::AnchorTop;
+using ledgora::ui::AutoSize;
 using ledgora::ui::runGuarded;
 
 namespace {
@@ -122,11 +123,11 @@ void TfKasviraC::createComponents() {
     titleFont.setBold(true);
     Label3->setFont(titleFont);
     Label3->setStyleSheet(QStringLiteral("color: red;"));
-    Panel1->place(Label3, QRect(8, 4, 385, 21));
+    Panel1->place(Label3, QRect(8, 4, 385, 21), AnchorLeft | AnchorTop, AutoSize::Width);
 
     Label1 = new QLabel(QStringLiteral("err_ins_kiv"));
     Label1->setObjectName(QStringLiteral("Label1"));
-    Panel1->place(Label1, QRect(8, 426, 63, 15), AnchorLeft | AnchorBottom);
+    Panel1->place(Label1, QRect(8, 426, 63, 15), AnchorLeft | AnchorBottom, AutoSize::Width);
 
     ButtonPreluareFisierExcel = new QPushButton(QStringLiteral("Preluare fisier Excel cu incasari"));
     ButtonPreluareFisierExcel->setObjectName(QStringLiteral("ButtonPreluareFisierExcel"));
@@ -139,6 +140,7 @@ void TfKasviraC::createComponents() {
     Label7 = new QLabel(QStringLiteral("Incepand cu data"), GroupBox1);
     Label7->setObjectName(QStringLiteral("Label7"));
     Label7->setGeometry(7, 19, 91, 15);
+    Label7->adjustSize();  // labels follow their text
 
     DateEditDataIncep = new ledgora::ui::DateEdit(GroupBox1);
     DateEditDataIncep->setObjectName(QStringLiteral("DateEditDataIncep"));

@@ -149,10 +149,12 @@ TEST(ImportAll, AFailingCallStopsTheWalkAtItsRow) {
     EXPECT_EQ(f.list().asString("id"), "FAIL-3");
     EXPECT_EQ(f.window().Grid1DBTableView1->focusedViewRow(), 2);
     // Not read again: the flags are those of the search.
-    const int rowOfT1 = f.list().fieldIndex("id");
+    const int idField = f.list().fieldIndex("id");
+    const int flagField = f.list().fieldIndex("este_in_kiv");
     for (int row = 0; row < f.list().recordCount(); ++row) {
-        if (f.list().value(row, rowOfT1).toString() == "T-1")
-            EXPECT_FALSE(f.list().value(row, f.list().fieldIndex("este_in_kiv")).toBool());
+        if (f.list().value(row, idField).toString() == "T-1") {
+            EXPECT_FALSE(f.list().value(row, flagField).toBool());
+        }
     }
 }
 

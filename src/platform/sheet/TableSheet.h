@@ -9,7 +9,6 @@
 
 #include <QString>
 #include <QStringView>
-#include <climits>
 #include <cstdint>
 #include <optional>
 

@@ -92,18 +92,18 @@ void GridTableView::applyStyleSheet(const GridStyleSheet& sheet) {
         setFont(*sheet.content.font);
         verticalHeader()->setDefaultSectionSize(QFontMetrics(*sheet.content.font).height() + 4);
     }
-    horizontalHeader()->setStyleSheet(sectionRule(sheet.header));
+    // The header carries a style sheet, so its filter cells take their colours from one too.
+    QString filterRule = QStringLiteral("QLineEdit { border: 1px solid palette(mid);");
+    if (sheet.filterBox.background)
+        filterRule += QStringLiteral(" background-color: %1;").arg(sheet.filterBox.background->name());
+    if (sheet.filterBox.textColor)
+        filterRule += QStringLiteral(" color: %1;").arg(sheet.filterBox.textColor->name());
+    filterRule += QStringLiteral(" }");
+    horizontalHeader()->setStyleSheet(sectionRule(sheet.header) + filterRule);
     if (sheet.header.font) horizontalHeader()->setFont(*sheet.header.font);
     verticalHeader()->setStyleSheet(sectionRule(sheet.indicator));
     for (int column = 0; column < m_filterHeader->filterCellCount(); ++column) {
-        QLineEdit* cell = m_filterHeader->filterCell(column);
-        QPalette cellPalette = cell->palette();
-        if (sheet.filterBox.background)
-            cellPalette.setColor(QPalette::Base, *sheet.filterBox.background);
-        if (sheet.filterBox.textColor)
-            cellPalette.setColor(QPalette::Text, *sheet.filterBox.textColor);
-        cell->setPalette(cellPalette);
-        if (sheet.content.font) cell->setFont(*sheet.content.font);
+        if (sheet.content.font) m_filterHeader->filterCell(column)->setFont(*sheet.content.font);
     }
 }
 

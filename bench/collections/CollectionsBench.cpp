@@ -1,0 +1,297 @@
+// The collections window over many rows: the list on screen, filtering, sorting and scrolling
+// 100,000 logged collections, and importing 10,000 of them, each against plain libpq doing the
+// same work. Runs in a database of its own, made from the repository's schema and dropped at the
+// end. Needs LEDGORA_PGHOST, LEDGORA_PGPORT, LEDGORA_PGUSER and LEDGORA_PGPASSWORD.
+#include "collections/u_fKasviraC.h"
+#include "login/u_dmCon.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/GridTableView.h"
+
+#include <libpq-fe.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr int kListedRows = 100'000;
+constexpr int kImportedRows = 10'000;
+
+struct PgConnDeleter {
+    void operator()(PGconn* connection) const { PQfinish(connection); }
+};
+using PgConn = std::unique_ptr<PGconn, PgConnDeleter>;
+struct PgResultDeleter {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using PgResult = std::unique_ptr<PGresult, PgResultDeleter>;
+
+QString env(const char* name) {
+    const QString value = qEnvironmentVariable(name);
+    if (value.isEmpty()) throw std::runtime_error(std::string(name) + " is not set");
+    return value;
+}
+
+PgConn connectTo(const QString& database) {
+    const QByteArray info = QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5 "
+                                           "options='-c client_min_messages=warning'")
+                                .arg(env("LEDGORA_PGHOST"), env("LEDGORA_PGPORT"),
+                                     env("LEDGORA_PGUSER"), env("LEDGORA_PGPASSWORD"), database)
+                                .toUtf8();
+    PgConn connection(PQconnectdb(info.constData()));
+    if (PQstatus(connection.get()) != CONNECTION_OK)
+        throw std::runtime_error(PQerrorMessage(connection.get()));
+    return connection;
+}
+
+PgResult run(PGconn* connection, const QString& sql) {
+    PgResult result(PQexec(connection, sql.toUtf8().constData()));
+    const auto status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw std::runtime_error(PQresultErrorMessage(result.get()));
+    return result;
+}
+
+QString schemaText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
+    QString text = QString::fromUtf8(file.readAll());
+    static const QRegularExpression include(QStringLiteral("^\\\\ir\\s+(\\S+)\\s*$"),
+                                            QRegularExpression::MultilineOption);
+    QRegularExpressionMatch match;
+    while ((match = include.match(text)).hasMatch())
+        text.replace(match.capturedStart(), match.capturedLength(),
+                     schemaText(path.left(path.lastIndexOf('/') + 1) + match.captured(1)));
+    return text;
+}
+
+double millisecondsOf(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+/// A database of the benchmark's own: the company schema and 100,000 collections paid in 2031 (a
+/// third of them with their ERP document); later 2 x 10,000 to import, paid in 2040.
+class BenchDatabase {
+public:
+    BenchDatabase() : m_name(QStringLiteral("grid_bench_%1").arg(QCoreApplication::applicationPid())) {
+        PgConn admin = connectTo(QStringLiteral("kiv_alfa"));
+        run(admin.get(), QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_name));
+        run(admin.get(), QStringLiteral("CREATE DATABASE %1").arg(m_name));
+        PgConn company = connectTo(m_name);
+        run(company.get(), schemaText(QStringLiteral(LEDGORA_SOURCE_DIR "/db/company.sql")));
+        run(company.get(), QStringLiteral(
+            "INSERT INTO doc (data_doc, tip_doc, nr_doc, suma, moneda) "
+            "SELECT date '2031-01-01' + (i % 365), 'INC', i::text, 10, 'RON' "
+            "FROM generate_series(1, %1, 3) i;"
+            "INSERT INTO log_kasvira_c SELECT 'KV-' || lpad(i::text, 7, '0'), "
+            "date '2031-01-01' + (i % 365), round((random() * 1000)::numeric, 2), "
+            "(array['RON','EUR','USD'])[1 + i % 3], 'raport_' || (i % 50) || '.csv', "
+            "CASE WHEN i % 7 = 0 THEN 'Moneda XYZ nu este acceptata' END, "
+            "date '2031-01-01' + (i % 365), 'INC', i::text "
+            "FROM generate_series(1, %1) i;"
+            "ANALYZE log_kasvira_c, doc;").arg(kListedRows));
+    }
+    /// Adds the collections to import, W-... for the window and R-... for the raw loop.
+    void addCollectionsToImport() {
+        PgConn company = connectTo(m_name);
+        run(company.get(), QStringLiteral(
+            "INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier) "
+            "SELECT p || lpad(i::text, 6, '0'), date '2040-01-01', 10 + i % 90, 'RON', 'r.csv' "
+            "FROM generate_series(1, %1) i, (VALUES ('W-'), ('R-')) v(p);"
+            "ANALYZE log_kasvira_c;").arg(kImportedRows));
+    }
+    ~BenchDatabase() {
+        try {
+            PgConn admin = connectTo(QStringLiteral("kiv_alfa"));
+            run(admin.get(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+        } catch (const std::exception& failure) {
+            std::fprintf(stderr, "could not drop %s: %s\n", qPrintable(m_name), failure.what());
+        }
+    }
+    const QString& name() const { return m_name; }
+
+private:
+    QString m_name;
+};
+
+const char* const kListSqlPositional =
+    "select log_kasvira_c.*,\n"
+    "       case when doc.data_doc is null \n"
+    "            then false \n"
+    "            else true \n"
+    "       end as este_in_kiv\n"
+    "from log_kasvira_c\n"
+    "left outer join doc on log_kasvira_c.data_doc_kiv = doc.data_doc\n"
+    "                   and log_kasvira_c.tip_doc_kiv  = doc.tip_doc\n"
+    "                   and log_kasvira_c.nr_doc_kiv   = doc.nr_doc\n"
+    "\n"
+    "where data_platii >= $1\n"
+    ";";
+
+double rawListRead(PGconn* connection) {
+    return millisecondsOf([&] {
+        const char* values[] = {"2031-01-01 00:00:00"};
+        PgResult result(PQexecParams(connection, kListSqlPositional, 1, nullptr, values, nullptr,
+                                     nullptr, 0));
+        if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
+            throw std::runtime_error(PQresultErrorMessage(result.get()));
+        std::size_t bytes = 0;
+        for (int row = 0; row < PQntuples(result.get()); ++row)
+            for (int column = 0; column < PQnfields(result.get()); ++column)
+                bytes += std::char_traits<char>::length(PQgetvalue(result.get(), row, column));
+        if (bytes == 0) throw std::runtime_error("nothing read");
+    });
+}
+
+void report(const char* what, double ms, const char* goal = "") {
+    std::printf("%-58s %9.1f ms %s\n", what, ms, goal);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    try {
+        const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+        std::printf("preparing %d collections...\n", kListedRows);
+        BenchDatabase database;
+        PgConn raw = connectTo(database.name());
+
+        TdmCon::Settings settings;
+        settings.directoryHost = settings.companyHost = env("LEDGORA_PGHOST");
+        settings.directoryPort = env("LEDGORA_PGPORT").toInt();
+        settings.user = env("LEDGORA_PGUSER");
+        settings.password = env("LEDGORA_PGPASSWORD");
+        TdmCon dataModule(settings);
+        dataModule.conKiv.setPort(settings.directoryPort);
+        dataModule.conKiv.setDatabase(database.name());
+        dataModule.conKiv.setSslMode(ledgora::db::SslMode::Prefer);
+        dataModule.glUser = QStringLiteral("ana");
+        TfKasviraC window;
+        window.show();
+        QApplication::processEvents();
+        ledgora::ui::GridTableView* view = window.Grid1DBTableView1;
+
+        if (only != QStringLiteral("import")) {
+        // The list on screen: the search and the first paint, against the raw read.
+        std::vector<double> rawReads, searches;
+        for (int i = 0; i < 3; ++i) rawReads.push_back(rawListRead(raw.get()));
+        for (int i = 0; i < 3; ++i) {
+            window.DateEditDataIncep->setDate(QDate(2031, 1, 1));
+            searches.push_back(millisecondsOf([&] {
+                window.ButtonCautaClick();
+                window.repaint();
+            }));
+        }
+        std::printf("rows listed: %d\n", window.dsLogKasviraC.recordCount());
+        report("raw libpq read of the list query (median)", median(rawReads));
+        report("search + first paint, first (open)", searches[0]);
+        report("search + first paint, median (refresh)", median(searches),
+               qPrintable(QStringLiteral("(goal <= %1 ms, 2x raw)").arg(2 * median(rawReads), 0, 'f', 0)));
+
+        // Filter keystrokes on the id column, as the input delay applies them.
+        const QString typed = QStringLiteral("kv-00012");
+        std::vector<double> keystrokes;
+        for (int length = 1; length <= typed.size(); ++length) {
+            keystrokes.push_back(millisecondsOf([&] {
+                view->setColumnFilter(0, typed.left(length));
+                window.repaint();
+            }));
+        }
+        report("filter keystroke, first (builds the column's texts)", keystrokes[0]);
+        report("filter keystroke, worst of the rest",
+               *std::max_element(keystrokes.begin() + 1, keystrokes.end()), "(goal < 50 ms)");
+        report("filter cleared", millisecondsOf([&] {
+                   view->setColumnFilter(0, QString());
+                   window.repaint();
+               }));
+        report("filter on a second column (moneda 'eur')", millisecondsOf([&] {
+                   view->setColumnFilter(3, QStringLiteral("eur"));
+                   window.repaint();
+               }));
+        view->setColumnFilter(3, QString());
+
+        // Sorting by a header.
+        report("sort by procesat (number)", millisecondsOf([&] {
+                   view->sortByColumn(2, Qt::AscendingOrder);
+                   window.repaint();
+               }), "(goal < 150 ms)");
+        report("sort by procesat, descending", millisecondsOf([&] {
+                   view->sortByColumn(2, Qt::DescendingOrder);
+                   window.repaint();
+               }), "(goal < 150 ms)");
+        report("sort by id (text)", millisecondsOf([&] {
+                   view->sortByColumn(0, Qt::AscendingOrder);
+                   window.repaint();
+               }), "(goal < 150 ms)");
+        report("sort by data_platii (date)", millisecondsOf([&] {
+                   view->sortByColumn(1, Qt::AscendingOrder);
+                   window.repaint();
+               }), "(goal < 150 ms)");
+
+        // Scrolling: a page at a time to the end, each step painted.
+        QScrollBar* bar = view->verticalScrollBar();
+        const int steps = 200;
+        const double scrolled = millisecondsOf([&] {
+            for (int step = 1; step <= steps; ++step) {
+                bar->setValue(bar->maximum() * step / steps);
+                view->viewport()->repaint();
+            }
+        });
+        report("scroll step + paint (mean of 200 over the list)", scrolled / steps);
+        }
+        if (only == QStringLiteral("list")) return 0;
+        database.addCollectionsToImport();
+
+        // Import of every listed collection: 10,000 procedure calls, against a raw loop.
+        const double rawImport = millisecondsOf([&] {
+            for (int i = 1; i <= kImportedRows; ++i) {
+                const QByteArray id = QStringLiteral("R-%1").arg(i, 6, 10, QChar('0')).toUtf8();
+                const char* values[] = {"ana", id.constData()};
+                PgResult result(PQexecParams(raw.get(),
+                                             "SELECT * FROM o_kasvira_c_ins_kiv($1, $2)", 2,
+                                             nullptr, values, nullptr, nullptr, 0));
+                if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
+                    throw std::runtime_error(PQresultErrorMessage(result.get()));
+            }
+        });
+        view->sortByColumn(-1, Qt::AscendingOrder);
+        window.DateEditDataIncep->setDate(QDate(2040, 1, 1));
+        window.ButtonCautaClick();
+        view->setColumnFilter(0, QStringLiteral("w-"));
+        std::printf("collections to import: %d\n", view->filteredRecordCount());
+        const double windowImport = millisecondsOf([&] { window.ButtonImportaToateIncasarileClick(); });
+        const double rawRate = kImportedRows / (rawImport / 1000);
+        const double windowRate = kImportedRows / (windowImport / 1000);
+        std::printf("%-58s %9.0f calls/s\n", "raw libpq loop", rawRate);
+        std::printf("%-58s %9.0f calls/s (%.0f%% of raw, goal >= 80%%)\n",
+                    "import every listed collection (window)", windowRate,
+                    100 * windowRate / rawRate);
+        const PgResult imported = run(raw.get(), QStringLiteral(
+            "SELECT count(*) FROM log_kasvira_c WHERE id LIKE 'W-%' AND nr_doc_kiv IS NOT NULL"));
+        std::printf("imported by the window: %s\n", PQgetvalue(imported.get(), 0, 0));
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "bench failed: %s\n", failure.what());
+        return 1;
+    }
+    return 0;
+}
