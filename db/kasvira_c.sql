@@ -1,109 +1,131 @@
 -- The collections import on the ERP side: logging a processor report and turning a logged
 -- collection into a cash-in document.
 
--- The date part of a payment date as a Romanian or a US regional setting writes it
--- (15.01.2024, 1/15/2024, with or without a time of day after it) or in ISO form (2024-01-15).
--- NULL when the text is no such date; two-digit years fall in 1950..2049.
-CREATE FUNCTION kasvira_c_text_to_date(p_text text) RETURNS date
-LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
-DECLARE
-    -- A time of day after the date: 10:32, 10:32:00, 10:32:00 AM, 22:05:09.123.
-    time_part constant text := '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?(\s*[AaPp]\.?[Mm]\.?)?)?';
-    parts text[];
-    year_text text;
-    y integer;
-    m integer;
-    d integer;
-BEGIN
-    IF p_text IS NULL THEN
-        RETURN NULL;
-    END IF;
-    parts := regexp_match(btrim(p_text),
-                          '^(\d{1,2})\.(\d{1,2})\.(\d{4}|\d{2})' || time_part || '$');
-    IF parts IS NOT NULL THEN
-        d := parts[1]; m := parts[2]; year_text := parts[3];
-    ELSE
-        parts := regexp_match(btrim(p_text),
-                              '^(\d{1,2})/(\d{1,2})/(\d{4}|\d{2})' || time_part || '$');
-        IF parts IS NOT NULL THEN
-            m := parts[1]; d := parts[2]; year_text := parts[3];
-        ELSE
-            parts := regexp_match(btrim(p_text),
-                                  '^(\d{4})-(\d{1,2})-(\d{1,2})(T\d{2}:\d{2}(:\d{2}(\.\d+)?)?)?'
-                                  || time_part || '$');
-            IF parts IS NULL THEN
-                RETURN NULL;
-            END IF;
-            year_text := parts[1]; m := parts[2]; d := parts[3];
-        END IF;
-    END IF;
-    y := year_text;
-    IF length(year_text) = 2 THEN
-        y := y + CASE WHEN y < 50 THEN 2000 ELSE 1900 END;
-    END IF;
-    -- Day zero of the spreadsheet date scale (a time of day read alone) is no payment date.
-    IF y < 1900 OR m NOT BETWEEN 1 AND 12 OR d < 1
-            OR d > extract(day FROM make_date(y, m, 1) + interval '1 month - 1 day') THEN
-        RETURN NULL;
-    END IF;
-    RETURN make_date(y, m, d);
-END
+-- The year a date's last field starts with: four digits, or two that fall in 1950..2049.
+CREATE FUNCTION kasvira_c_year(p_field text) RETURNS integer
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN ascii(substr(p_field, 3, 1)) BETWEEN 48 AND 57
+                THEN left(p_field, 4)::integer
+                ELSE (left(p_field, 2)::integer + 50) % 100 + 1950 END
 $$;
 
--- An amount written with a decimal comma or a decimal point, with or without thousands
--- separators (1.234,56 or 1,234.56 or 1 234,56), or in exponent form (1.5E-5).
--- A single separator is the decimal one. NULL when the text is no such number.
-CREATE FUNCTION kasvira_c_text_to_suma(p_text text) RETURNS double precision
-LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
-DECLARE
-    s text := regexp_replace(coalesce(p_text, ''), '[\s\u00a0\u202f'']', '', 'g');
-    dec text;
-    thousands text;
-BEGIN
-    IF s ~ '^[+-]?(\d+([.,]\d*)?|[.,]\d+)[eE][+-]?\d{1,3}$' THEN
-        IF abs(substring(s FROM '[eE]([+-]?\d+)$')::integer) > 300 THEN
-            RETURN NULL;
-        END IF;
-        RETURN replace(s, ',', '.')::double precision;
-    END IF;
-    IF position('.' IN s) > 0 AND position(',' IN s) > 0 THEN
-        -- Both present: the last one is the decimal separator.
-        dec := CASE WHEN strpos(reverse(s), '.') < strpos(reverse(s), ',') THEN '.' ELSE ',' END;
-        thousands := CASE dec WHEN '.' THEN ',' ELSE '.' END;
-        IF s !~ ('^[+-]?\d{1,3}(\' || thousands || '\d{3})+\' || dec || '\d+$') THEN
-            RETURN NULL;
-        END IF;
-    ELSIF s ~ '^[+-]?\d{1,3}([.,]\d{3}){2,}$' THEN
-        -- The same separator more than once can only separate thousands.
-        thousands := substring(s FROM '[.,]');
-        dec := '';
-    ELSIF s ~ '^[+-]?(\d+([.,]\d*)?|[.,]\d+)$' THEN
-        dec := coalesce(substring(s FROM '[.,]'), '');
-        thousands := '';
-    ELSE
-        RETURN NULL;
-    END IF;
-    IF thousands <> '' THEN
-        s := replace(s, thousands, '');
-    END IF;
-    IF dec <> '' THEN
-        s := replace(s, dec, '.');
-    END IF;
-    IF length(regexp_replace(s, '\D', '', 'g')) > 300 THEN
-        RETURN NULL;
-    END IF;
-    RETURN s::double precision;
-END
+-- The date of year, month and day; NULL when there is no such day or it lies before 1900
+-- (day zero of the spreadsheet date scale, a time of day read alone, is no payment date).
+CREATE FUNCTION kasvira_c_date(y integer, m integer, d integer) RETURNS date
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN y >= 1900 AND m BETWEEN 1 AND 12
+                     AND d BETWEEN 1 AND CASE WHEN m = 2 THEN
+                                             CASE WHEN y % 4 = 0 AND (y % 100 <> 0 OR y % 400 = 0)
+                                                  THEN 29 ELSE 28 END
+                                         WHEN m IN (4, 6, 9, 11) THEN 30
+                                         ELSE 31 END
+                THEN make_date(y, m, d) END
 $$;
 
--- Logs every collection of an uploaded report, given as a JSON array of objects with the string
--- members id, dataPlatii, procesat, moneda and numeFisier. An id logged already is left as it
--- is. A row that cannot be read refuses the whole report: nothing of it is logged.
+-- The rows of an uploaded report, a JSON array of objects with the string members id,
+-- dataPlatii, procesat, moneda and numeFisier, each read into the values it logs; data_platii
+-- and procesat are NULL where the text is of no form read. An element that is no object
+-- raises invalid_parameter_value.
+--
+-- dataPlatii is read as a Romanian or a US regional setting writes a date (15.01.2024,
+-- 1/15/2024) or in ISO form (2024-01-15), with or without a time of day after it (10:32,
+-- 10:32:00, 10:32:00 AM, 22:05:09.123); two-digit years fall in 1950..2049.
+-- procesat is read as an amount written with a decimal comma or a decimal point, with or
+-- without thousands separators (1.234,56 or 1,234.56 or 1 234,56), or in exponent form
+-- (1.5E-5); a single separator is the decimal one.
+--
+-- A report holds up to hundreds of thousands of rows, so each text is matched once against the
+-- pattern of its form and then cut apart with plain string functions. OFFSET 0 keeps each
+-- stage apart: merged into the next one, its texts would be computed again wherever used.
+CREATE FUNCTION kasvira_c_report_rows(report json)
+RETURNS TABLE (nr bigint, id text, data_platii_text text, procesat_text text, data_platii date,
+               procesat double precision, moneda text, nume_fisier text)
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+SELECT v.nr, v.id, v.data_platii_text, v.procesat_text,
+       kasvira_c_date(v.ymd[1], v.ymd[2], v.ymd[3]), v.amount, v.moneda, v.nume_fisier
+FROM (
+    -- Year, month and day, and the amount; NULL where the text is of no form read.
+    SELECT t.nr, t.id, t.moneda, t.nume_fisier, t.data_platii_text, t.procesat_text,
+           CASE
+           WHEN substr(t.date_text, 5, 1) = '-' THEN
+               CASE WHEN t.date_text ~ ('^\d{4}-\d{1,2}-\d{1,2}'
+                                        '(T\d{2}:\d{2}(:\d{2}(\.\d+)?)?)?'
+                                        '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
+                                        '(\s*[AaPp]\.?[Mm]\.?)?)?$')
+               THEN ARRAY[left(t.date_text, 4)::integer,
+                          split_part(t.date_text, '-', 2)::integer,
+                          -- One digit of day or two: the end, T or a space follows.
+                          left(split_part(t.date_text, '-', 3),
+                               CASE WHEN ascii(substr(split_part(t.date_text, '-', 3),
+                                                      2, 1)) BETWEEN 48 AND 57
+                                    THEN 2 ELSE 1 END)::integer]
+               END
+           WHEN strpos(left(t.date_text, 3), '.') > 0 THEN
+               CASE WHEN t.date_text ~ ('^\d{1,2}\.\d{1,2}\.(\d{4}|\d{2})'
+                                        '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
+                                        '(\s*[AaPp]\.?[Mm]\.?)?)?$')
+               THEN ARRAY[kasvira_c_year(split_part(t.date_text, '.', 3)),
+                          split_part(t.date_text, '.', 2)::integer,
+                          split_part(t.date_text, '.', 1)::integer]
+               END
+           ELSE
+               CASE WHEN t.date_text ~ ('^\d{1,2}/\d{1,2}/(\d{4}|\d{2})'
+                                        '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
+                                        '(\s*[AaPp]\.?[Mm]\.?)?)?$')
+               THEN ARRAY[kasvira_c_year(split_part(t.date_text, '/', 3)),
+                          split_part(t.date_text, '/', 1)::integer,
+                          split_part(t.date_text, '/', 2)::integer]
+               END
+           END AS ymd,
+           CASE
+           -- No separator or one, the decimal one: 150,5 or 12.50 or 7.
+           WHEN t.amount_text ~ '^[+-]?(\d+([.,]\d*)?|[.,]\d+)$' THEN
+               CASE WHEN length(t.amount_text) <= 300
+                         OR length(translate(t.amount_text, '+-.,', '')) <= 300
+                    THEN replace(t.amount_text, ',', '.')::double precision END
+           WHEN t.amount_text ~ '^[+-]?(\d+([.,]\d*)?|[.,]\d+)[eE][+-]?\d{1,3}$' THEN
+               CASE WHEN abs(split_part(translate(t.amount_text, 'E', 'e'), 'e', 2)
+                             ::integer) <= 300
+                    THEN replace(t.amount_text, ',', '.')::double precision END
+           -- Thousands separated: 1,234.56 or 1.234,56 or 1.234.567.
+           WHEN t.amount_text ~ ('^[+-]?(\d{1,3}(,\d{3})+\.\d+|\d{1,3}(\.\d{3})+,\d+'
+                                 '|\d{1,3}(\.\d{3}){2,}|\d{1,3}(,\d{3}){2,})$') THEN
+               CASE
+               WHEN length(translate(t.amount_text, '+-.,', '')) > 300 THEN NULL
+               -- The same separator more than once can only separate thousands.
+               WHEN strpos(t.amount_text, ',') = 0 OR strpos(t.amount_text, '.') = 0 THEN
+                   translate(t.amount_text, '.,', '')::double precision
+               -- Both separators: the last one is the decimal separator.
+               WHEN strpos(t.amount_text, '.') > strpos(t.amount_text, ',') THEN
+                   replace(t.amount_text, ',', '')::double precision
+               ELSE replace(replace(t.amount_text, '.', ''), ',', '.')::double precision
+               END
+           END AS amount
+    FROM (
+        SELECT r.nr, coalesce(r.id, '') AS id, r.moneda, r.nume_fisier,
+               coalesce(r.data_platii, '') AS data_platii_text,
+               coalesce(r.procesat, '') AS procesat_text,
+               btrim(coalesce(r.data_platii, '')) AS date_text,
+               regexp_replace(coalesce(r.procesat, ''), '[\s\u00a0\u202f'']', '', 'g')
+                   AS amount_text
+        FROM ROWS FROM (json_to_recordset(report) AS (id text, "dataPlatii" text,
+                                                      procesat text, moneda text,
+                                                      "numeFisier" text))
+             WITH ORDINALITY AS r(id, data_platii, procesat, moneda, nume_fisier, nr)
+        OFFSET 0
+    ) AS t
+    OFFSET 0
+) AS v
+$$;
+
+-- Logs every collection of an uploaded report (see kasvira_c_report_rows). An id logged already
+-- is left as it is. A row that cannot be read refuses the whole report: nothing of it is logged.
 CREATE FUNCTION o_kasvira_c_log_ins(pjsonincaskasvirac text) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
     report json;
     bad record;
+    refused boolean;
 BEGIN
     BEGIN
         report := pjsonincaskasvirac::json;
@@ -113,48 +135,70 @@ BEGIN
     IF report IS NULL OR json_typeof(report) <> 'array' THEN
         RAISE EXCEPTION 'Raportul de incasari trebuie sa fie o lista JSON de incasari';
     END IF;
-    IF EXISTS (SELECT FROM json_array_elements(report) AS e(obj)
-               WHERE json_typeof(obj) <> 'object') THEN
-        RAISE EXCEPTION 'Raportul de incasari trebuie sa contina doar obiecte JSON';
-    END IF;
 
-    -- The first unreadable row, in report order, names itself in the error.
-    SELECT r.* INTO bad
-    FROM (SELECT coalesce(obj ->> 'id', '') AS id,
-                 coalesce(obj ->> 'dataPlatii', '') AS data_platii,
-                 coalesce(obj ->> 'procesat', '') AS procesat, nr
-          FROM json_array_elements(report) WITH ORDINALITY AS e(obj, nr)) AS r
-    WHERE btrim(r.id) = ''
-       -- A long number read by a spreadsheet has lost its last digits.
-       OR r.id ~ '^\s*[+-]?\d+([.,]\d+)?[eE][+-]?\d+\s*$'
-       OR kasvira_c_text_to_date(r.data_platii) IS NULL
-       OR kasvira_c_text_to_suma(r.procesat) IS NULL
-    ORDER BY r.nr
-    LIMIT 1;
-    IF FOUND THEN
-        IF btrim(bad.id) = '' THEN
+    BEGIN
+        WITH report_rows AS MATERIALIZED (
+            SELECT r.*, btrim(r.id) = '' AS id_missing,
+                   -- A long number read by a spreadsheet has lost its last digits.
+                   strpos(r.id, 'e') + strpos(r.id, 'E') > 0
+                       AND r.id ~ '^\s*[+-]?\d+([.,]\d+)?[eE][+-]?\d+\s*$' AS id_exponent
+            FROM kasvira_c_report_rows(report) AS r
+        ),
+        -- The first unreadable row, in report order, names itself in the error.
+        first_bad AS (
+            SELECT * FROM report_rows AS r
+            WHERE r.id_missing OR r.id_exponent OR r.data_platii IS NULL OR r.procesat IS NULL
+            ORDER BY r.nr
+            LIMIT 1
+        ),
+        logged AS (
+            -- An id that appears twice in one report is logged once, as it first appears.
+            -- Ids logged already are passed over here rather than by ON CONFLICT, which
+            -- costs a second index search on every row.
+            INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier)
+            SELECT DISTINCT ON (r.id COLLATE "C")
+                   r.id, r.data_platii, r.procesat, nullif(btrim(r.moneda), ''), r.nume_fisier
+            FROM report_rows AS r
+            WHERE NOT EXISTS (SELECT FROM first_bad)
+              AND NOT EXISTS (SELECT FROM log_kasvira_c AS l WHERE l.id = r.id)
+            ORDER BY r.id COLLATE "C", r.nr
+        )
+        SELECT * INTO bad FROM first_bad;
+        refused := FOUND;
+    EXCEPTION
+        WHEN unique_violation THEN
+            -- Another upload logged some of the ids meanwhile; they stay as it logged them.
+            -- The report was found readable before the insert failed.
+            INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier)
+            SELECT DISTINCT ON (r.id COLLATE "C")
+                   r.id, r.data_platii, r.procesat, nullif(btrim(r.moneda), ''), r.nume_fisier
+            FROM kasvira_c_report_rows(report) AS r
+            ORDER BY r.id COLLATE "C", r.nr
+            ON CONFLICT (id) DO NOTHING;
+            refused := false;
+        WHEN invalid_parameter_value THEN
+            -- How json_to_recordset refuses an element that is no object.
+            IF EXISTS (SELECT FROM json_array_elements(report) AS e(obj)
+                       WHERE json_typeof(obj) <> 'object') THEN
+                RAISE EXCEPTION 'Raportul de incasari trebuie sa contina doar obiecte JSON';
+            END IF;
+            RAISE;
+    END;
+
+    IF refused THEN
+        IF bad.id_missing THEN
             RAISE EXCEPTION 'Id lipsa la incasarea nr. % din raport', bad.nr;
-        ELSIF bad.id ~ '^\s*[+-]?\d+([.,]\d+)?[eE][+-]?\d+\s*$' THEN
+        ELSIF bad.id_exponent THEN
             RAISE EXCEPTION 'Id-ul % este scris in format exponential si si-a pierdut cifrele; '
                             'salvati coloana Id ca text', bad.id;
-        ELSIF kasvira_c_text_to_date(bad.data_platii) IS NULL THEN
-            RAISE EXCEPTION 'Data platii invalida pentru id-ul %: %', bad.id, bad.data_platii;
+        ELSIF bad.data_platii IS NULL THEN
+            RAISE EXCEPTION 'Data platii invalida pentru id-ul %: %', bad.id,
+                bad.data_platii_text;
         ELSE
-            RAISE EXCEPTION 'Suma procesata invalida pentru id-ul %: %', bad.id, bad.procesat;
+            RAISE EXCEPTION 'Suma procesata invalida pentru id-ul %: %', bad.id,
+                bad.procesat_text;
         END IF;
     END IF;
-
-    -- An id that appears twice in one report is logged once, as it first appears.
-    INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier)
-    SELECT DISTINCT ON (obj ->> 'id')
-           obj ->> 'id',
-           kasvira_c_text_to_date(obj ->> 'dataPlatii'),
-           kasvira_c_text_to_suma(obj ->> 'procesat'),
-           nullif(btrim(obj ->> 'moneda'), ''),
-           obj ->> 'numeFisier'
-    FROM json_array_elements(report) WITH ORDINALITY AS e(obj, nr)
-    ORDER BY obj ->> 'id', nr
-    ON CONFLICT (id) DO NOTHING;
 END
 $$;
 

@@ -6,7 +6,11 @@
 #include "login/u_dmCon.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbMemo.h"
 #include "platform/ui/GridTableView.h"
+#include <QHeaderView>
 
 #include <libpq-fe.h>
 
@@ -210,6 +214,9 @@ int main(int argc, char** argv) {
 
         // Filter keystrokes on the id column, as the input delay applies them.
         const QString typed = QStringLiteral("kv-00012");
+        report("entering the id filter cell (prepares the column)", millisecondsOf([&] {
+                   view->datasetModel()->prepareColumn(0);
+               }));
         std::vector<double> keystrokes;
         for (int length = 1; length <= typed.size(); ++length) {
             keystrokes.push_back(millisecondsOf([&] {
@@ -217,14 +224,13 @@ int main(int argc, char** argv) {
                 window.repaint();
             }));
         }
-        report("filter keystroke, first (builds the column's texts)", keystrokes[0]);
-        report("filter keystroke, worst of the rest",
-               *std::max_element(keystrokes.begin() + 1, keystrokes.end()), "(goal < 50 ms)");
+        report("filter keystroke, worst", *std::max_element(keystrokes.begin(), keystrokes.end()),
+               "(goal < 50 ms)");
         report("filter cleared", millisecondsOf([&] {
                    view->setColumnFilter(0, QString());
                    window.repaint();
                }));
-        report("filter on a second column (moneda 'eur')", millisecondsOf([&] {
+        report("filter on a second column (moneda 'eur', not prepared)", millisecondsOf([&] {
                    view->setColumnFilter(3, QStringLiteral("eur"));
                    window.repaint();
                }));
@@ -247,6 +253,25 @@ int main(int argc, char** argv) {
                    view->sortByColumn(1, Qt::AscendingOrder);
                    window.repaint();
                }), "(goal < 150 ms)");
+
+        // Filtering while sorted: each keystroke orders the passing rows again.
+        std::vector<double> sortedKeystrokes;
+        for (int length = 1; length <= typed.size(); ++length) {
+            sortedKeystrokes.push_back(millisecondsOf([&] {
+                view->setColumnFilter(0, typed.left(length));
+                window.repaint();
+            }));
+        }
+        report("filter keystroke while sorted by date, worst",
+               *std::max_element(sortedKeystrokes.begin(), sortedKeystrokes.end()),
+               "(goal < 50 ms)");
+        report("filter keystroke while sorted by date, first", sortedKeystrokes[0]);
+        report("filter on moneda 'eur' while sorted by date", millisecondsOf([&] {
+                   view->setColumnFilter(0, QString());
+                   view->setColumnFilter(3, QStringLiteral("eur"));
+                   window.repaint();
+               }));
+        view->setColumnFilter(3, QString());
 
         // Scrolling: a page at a time to the end, each step painted.
         QScrollBar* bar = view->verticalScrollBar();

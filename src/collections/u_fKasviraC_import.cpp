@@ -11,7 +11,10 @@
 
 #include "login/u_dmCon.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DbMemo.h"
 #include "platform/ui/GridTableView.h"
+#include "platform/ui/PaintThrottle.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -104,11 +107,20 @@ void TfKasviraC::ButtonImportaToateIncasarileClick() {
         listed.push_back({dsLogKasviraC.value(row, idField).toString(), row});
 
     RowLocator locator(dsLogKasviraC);
-    for (const Listed& collection : listed) {
-        const int row = locator.rowOf(collection.id, collection.row);
-        if (row < 0) continue;
-        if (dsLogKasviraC.currentRow() != row) Grid1DBTableView1->focusDatasetRow(row);
-        if (handleCurrentRow()) QCoreApplication::processEvents();
+    {
+        // The grid and the memo change at every step; following and painting them at every step
+        // would cost more than the call itself, so they catch up once per frame.
+        ledgora::ui::PaintThrottle throttle({Grid1, DBMemo1}, [this] { Grid1->followDataset(); });
+        for (const Listed& collection : listed) {
+            const int row = locator.rowOf(collection.id, collection.row);
+            if (row < 0) continue;
+            if (dsLogKasviraC.currentRow() != row) Grid1DBTableView1->focusDatasetRow(row);
+            if (handleCurrentRow()) {
+                throttle.beforeEvents();
+                QCoreApplication::processEvents();
+                throttle.afterEvents();
+            }
+        }
     }
     dsLogKasviraC.refresh();
 }

@@ -60,7 +60,9 @@ void TSpreadSheetCSVReaderCustomParser::AddValue(QStringView text, bool quoted) 
     if (!FRow) FRow = FView.Rows().CreateItem(FRowIndex);
     sheet::TSpreadSheetCell cell = FRow->CreateCell(FColumnIndex);
     sheet::CellValue value;
-    if (!quoted && TryTextToCellValue(text, value, *FFormatSettings))
+    if (!quoted && (!m_recognizer || &m_recognizer->Settings() != FFormatSettings.get()))
+        m_recognizer.emplace(*FFormatSettings);
+    if (!quoted && m_recognizer->Recognize(text, value))
         cell.SetAsVariant(value);
     else
         cell.SetAsString(text);

@@ -13,6 +13,7 @@
 #include "platform/locale/SpreadSheetFormatSettings.h"
 #include "platform/sheet/Reader.h"
 #include "platform/sheet/TableSheet.h"
+#include "report/CellValueRecognizer.h"
 #include "report/TSpreadSheetCSVCustomParser.h"
 
 namespace ledgora {
@@ -40,6 +41,7 @@ protected:
 
 private:
     sheet::TSpreadSheetTableView& FView;
+    std::optional<CellValueRecognizer> m_recognizer;  // of FFormatSettings, made on first use
 };
 
 /// The cell store with progress: one task per character of the text, advanced line by line.

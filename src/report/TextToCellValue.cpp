@@ -159,15 +159,14 @@ bool acceptedNumber(QStringView text, QChar separator, double& value) {
     return true;
 }
 
-// A fraction of at most 1E-12 is noise from the text's decimal digits: drop it, toward zero.
-double withoutTinyFraction(double number) {
+}  // namespace
+
+double WithoutTinyFraction(double number) {
     constexpr double kTwoTo52 = 4503599627370496.0;  // from here on every double is whole
     if (!(std::abs(number) < kTwoTo52)) return number;
     const double whole = std::copysign(double(std::int64_t(number)), number);
     return std::abs(number - whole) <= 1e-12 ? whole : number;
 }
-
-}  // namespace
 
 void RemoveThousandSeparators(QString& text, const TSpreadSheetFormatSettings& settings) {
     const QChar separator = settings.Data.ThousandSeparator;
@@ -272,7 +271,7 @@ bool TryTextToCellValue(QStringView text, sheet::CellValue& value,
         (acceptedNumber(text, decimal, number) ||
          (applicationFormatSettings().DecimalSeparator != decimal &&
           acceptedNumber(text, applicationFormatSettings().DecimalSeparator, number)))) {
-        value = sheet::CellValue::number(withoutTinyFraction(number));
+        value = sheet::CellValue::number(WithoutTinyFraction(number));
         return true;
     }
 

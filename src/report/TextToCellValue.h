@@ -33,6 +33,10 @@ void RemoveThousandSeparators(QString& text, const locale::TSpreadSheetFormatSet
 bool TryTextToDateTime(QStringView text, double& dateTime,
                        const locale::TSpreadSheetFormatSettings& settings);
 
+/// The number rule's last step: a fraction of at most 1E-12 is noise from the text's decimal
+/// digits and is dropped, toward zero.
+double WithoutTinyFraction(double number);
+
 /// True when the text equals the word, ignoring letter case, over the same length.
 bool SameBooleanName(QStringView text, QStringView word);
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "ReportFixture.h"
 
 namespace ledgora::test {
@@ -28,6 +31,9 @@ TEST(LogIns, ReadsDatesAndAmountsOfRomanianAndUsSettings) {
         {"29.02.2024", "1.234.567", "2024-02-29", "1234567"},
         {"01.12.2023", "-3,5", "2023-12-01", "-3.5"},
         {"01.12.2023", "1,5E-5", "2023-12-01", "1.5e-05"},
+        {"2024-3-5T10:32:00", "1,234,567", "2024-03-05", "1234567"},
+        {"5.3.99 22:05:09.123", ".5", "1999-03-05", "0.5"},
+        {"12/31/49", "+7,", "2049-12-31", "7"},
     };
     CompanyDatabase db;
     std::vector<ReportRow> rows;
@@ -75,6 +81,43 @@ TEST(LogIns, LogsAnIdOnceHoweverOftenItIsSent) {
     EXPECT_EQ(db.logged(other).size(), 1u);
 }
 
+// Two uploads bring the same id at the same moment: the second waits for the first, leaves the
+// row it logged as it is and still logs its own new ids.
+TEST(LogIns, ConcurrentUploadsLogAnIdOnce) {
+    CompanyDatabase first;
+    CompanyDatabase second;
+    CompanyDatabase watcher;
+    const std::string id = uniqueId("race");
+    const std::string other = uniqueId("race");
+
+    first.session.exec("BEGIN");
+    first.logReport(reportDocument({{id, "15.01.2024", "10"}}, "first.csv"));
+    second.session.send("SELECT * FROM o_kasvira_c_log_ins($1)",
+                        {reportDocument({{id, "16.01.2024", "20", "EUR"}, {other, "1/2/2024", "3"}},
+                                        "second.csv")});
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool waiting = false;
+    while (!waiting && std::chrono::steady_clock::now() < deadline) {
+        waiting = watcher.session.value(
+                      "SELECT count(*) FROM pg_stat_activity "
+                      "WHERE pid = $1 AND wait_event_type = 'Lock'",
+                      {std::to_string(second.session.backendPid())}) == "1";
+        if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(waiting) << "the second upload never waited for the first";
+    first.session.exec("COMMIT");
+    EXPECT_NO_THROW(second.session.finish());
+
+    const PgRows logged = watcher.logged(id);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0][0], "2024-01-15");
+    EXPECT_EQ(logged[0][3], "first.csv");
+    const PgRows otherLogged = watcher.logged(other);
+    ASSERT_EQ(otherLogged.size(), 1u);
+    EXPECT_EQ(otherLogged[0][0], "2024-01-02");
+}
+
 TEST(LogIns, AcceptsAReportWithoutRows) {
     CompanyDatabase db;
     EXPECT_NO_THROW(db.logReport("[]"));
@@ -102,6 +145,9 @@ TEST(LogIns, UnreadableRowRefusesTheWholeReportNamingIdAndValue) {
         {"15.01.2024", "1.2.3", "Suma procesata invalida pentru id-ul ", "1.2.3"},
         {"15.01.2024", "NaN", "Suma procesata invalida pentru id-ul ", "NaN"},
         {"15.01.2024", "1E999", "Suma procesata invalida pentru id-ul ", "1E999"},
+        {"15.01.2024", "1E301", "Suma procesata invalida pentru id-ul ", "1E301"},
+        {"2023-02-29", "10", "Data platii invalida pentru id-ul ", "2023-02-29"},
+        {"15.01.2024T10:32", "10", "Data platii invalida pentru id-ul ", "15.01.2024T10:32"},
     };
     CompanyDatabase db;
     for (const RefusedCase& c : cases) {

@@ -47,7 +47,13 @@ void DataGrid::bindNavigator() {
     updateNavigator();
 }
 
+void DataGrid::followDataset() {
+    m_view->followDataset();
+    updateNavigator();
+}
+
 void DataGrid::updateNavigator() {
+    if (!updatesEnabled()) return;  // followDataset() catches up
     m_navigator->setPosition(m_view->focusedViewRow() + 1, m_view->filteredRecordCount());
 }
 

@@ -22,6 +22,9 @@ public:
     void applyStyleSheet(const GridStyleSheet& sheet);
     /// Follows the bound view's rows and focus; call once the view has its dataset.
     void bindNavigator();
+    /// Brings the focus and the navigator up to the dataset's current row after a time with
+    /// updates disabled (see GridTableView::followDataset).
+    void followDataset();
 
 private:
     void updateNavigator();

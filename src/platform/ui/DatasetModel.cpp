@@ -26,7 +26,6 @@ DatasetModel::DatasetModel(Query& query, const QLocale& locale, QObject* parent)
     connect(&m_query, &Query::rowRemoved, this, &DatasetModel::onRowRemoved);
     connect(&m_query, &Query::rowChanged, this, &DatasetModel::onRowChanged);
     connect(&m_query, &Query::currentRowChanged, this, &DatasetModel::onCurrentRowChanged);
-    connect(&m_query, &Query::stateChanged, this, &DatasetModel::onStateChanged);
 }
 
 DatasetModel::~DatasetModel() = default;
@@ -203,6 +202,10 @@ void DatasetModel::buildCache(int column) const {
     cache.built = true;
 }
 
+void DatasetModel::prepareColumn(int column) const {
+    if (column >= 0 && column < static_cast<int>(m_caches.size())) buildCache(column);
+}
+
 const QString& DatasetModel::foldedText(int row, int column) const {
     buildCache(column);
     return m_caches[column].folded[row];
@@ -283,17 +286,6 @@ void DatasetModel::onRowChanged(int row) {
     --m_notifying;
 }
 
-void DatasetModel::onCurrentRowChanged(int row) {
-    const int previous = m_currentRow;
-    m_currentRow = row;
-    if (previous >= 0 && previous < m_rowCount)
-        emit headerDataChanged(Qt::Vertical, previous, previous);
-    if (row >= 0 && row < m_rowCount) emit headerDataChanged(Qt::Vertical, row, row);
-}
-
-void DatasetModel::onStateChanged() {
-    if (m_currentRow >= 0 && m_currentRow < m_rowCount)
-        emit headerDataChanged(Qt::Vertical, m_currentRow, m_currentRow);
-}
+void DatasetModel::onCurrentRowChanged(int row) { m_currentRow = row; }
 
 }  // namespace ledgora::ui

@@ -11,7 +11,9 @@ namespace ledgora::ui {
 
 /// A table model over a buffered dataset: one row per dataset row, one column per declared field,
 /// headed by the field's name. Edits go to the dataset (which keeps them pending until the row is
-/// left); the vertical header marks the dataset's current row and its edit state.
+/// left); the vertical header marks the dataset's current row and its edit state. Moving the
+/// current row announces no header change (that would make a view measure its row headers again
+/// on every move): views repaint their row indicator themselves.
 ///
 /// Filtering and sorting many rows must not convert values again and again, so the model keeps,
 /// per column and built on first use, the case-folded display text and a numeric sort key of every
@@ -43,6 +45,8 @@ public:
     /// Converts an edited text to a value of `kind`; throws Failure when it is none.
     QVariant parseText(const QString& text, db::FieldKind kind) const;
 
+    /// Builds a column's filter texts and sort keys now rather than at their first use.
+    void prepareColumn(int column) const;
     /// The case-folded display text of a cell (the filter compares these).
     const QString& foldedText(int row, int column) const;
     /// Orders two rows by a column: nulls first, then by typed value (text ignoring case).
@@ -75,7 +79,6 @@ private:
     void onRowRemoved(int row);
     void onRowChanged(int row);
     void onCurrentRowChanged(int row);
-    void onStateChanged();
 
     db::Query& m_query;
     QLocale m_locale;

@@ -1,6 +1,8 @@
 #include "platform/ui/FilterHeader.h"
 
+#include <QEvent>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace ledgora::ui {
 
@@ -32,6 +34,7 @@ void FilterHeader::createFilterCells(int columns) {
         edit->setClearButtonEnabled(true);
         connect(edit, &QLineEdit::textChanged, this, [this] { m_delay.start(); });
         connect(edit, &QLineEdit::editingFinished, this, &FilterHeader::applyNow);
+        edit->installEventFilter(this);
         m_edits.push_back(edit);
         edit->show();
     }
@@ -54,6 +57,14 @@ void FilterHeader::applyNow() {
     if (texts == m_applied) return;
     m_applied = texts;
     emit filtersChanged(texts);
+}
+
+bool FilterHeader::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        const auto found = std::find(m_edits.begin(), m_edits.end(), watched);
+        if (found != m_edits.end()) emit filterCellEntered(static_cast<int>(found - m_edits.begin()));
+    }
+    return QHeaderView::eventFilter(watched, event);
 }
 
 int FilterHeader::titleHeight() const { return QHeaderView::sizeHint().height(); }

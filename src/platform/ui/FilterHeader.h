@@ -36,9 +36,12 @@ public:
 signals:
     /// The filter texts to apply.
     void filtersChanged(const std::vector<QString>& texts);
+    /// The operator entered a column's filter cell: typing is likely to follow.
+    void filterCellEntered(int column);
 
 protected:
     void updateGeometries() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int titleHeight() const;

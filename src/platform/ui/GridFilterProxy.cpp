@@ -17,7 +17,10 @@ void GridFilterProxy::setColumnFilters(const std::vector<QString>& texts) {
     m_texts = texts;
     m_folded.clear();
     for (const QString& text : texts) m_folded.push_back(text.toCaseFolded());
-    invalidateFilter();
+    // One layout change for the whole new set of rows: filtering again row range by row range
+    // would announce every gap between passing rows on its own, which over many scattered rows
+    // takes seconds.
+    invalidate();
 }
 
 QString GridFilterProxy::columnFilter(int column) const {

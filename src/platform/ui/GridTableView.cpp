@@ -8,6 +8,7 @@
 #include "platform/ui/GridFilterProxy.h"
 #include "platform/ui/GridStyleSheet.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -17,18 +18,16 @@ namespace ledgora::ui {
 namespace {
 const QString kDeleteQuestion = QStringLiteral("Delete record?");
 
-QString colourName(const std::optional<QColor>& colour) {
-    return colour ? colour->name() : QString();
-}
-
-/// A style-sheet rule for a header's sections from a grid style.
-QString sectionRule(const GridStyle& style) {
-    QString rule;
-    if (style.background)
-        rule += QStringLiteral("background-color: %1;").arg(colourName(style.background));
-    if (style.textColor) rule += QStringLiteral("color: %1;").arg(colourName(style.textColor));
-    if (rule.isEmpty()) return {};
-    return QStringLiteral("QHeaderView::section { %1 border: 1px solid palette(mid); }").arg(rule);
+/// Section colours and font of a header from a grid style.
+void applyHeaderStyle(QHeaderView* header, const GridStyle& style) {
+    QPalette palette = header->palette();
+    if (style.background) {
+        palette.setColor(QPalette::Button, *style.background);
+        palette.setColor(QPalette::Window, *style.background);
+    }
+    if (style.textColor) palette.setColor(QPalette::ButtonText, *style.textColor);
+    header->setPalette(palette);
+    if (style.font) header->setFont(*style.font);
 }
 }  // namespace
 
@@ -59,7 +58,16 @@ void GridTableView::setDataset(db::Query& dataset, const QLocale& locale) {
     setModel(m_proxy);
     sortByColumn(-1, Qt::AscendingOrder);
     m_filterHeader->createFilterCells(m_model->columnCount());
-    connect(&dataset, &db::Query::currentRowChanged, this, [this] { showDatasetCurrentRow(); });
+    // Entering a filter cell prepares its column, so that the first condition applies at once.
+    connect(m_filterHeader, &FilterHeader::filterCellEntered, m_model,
+            [this](int column) { m_model->prepareColumn(column); });
+    connect(&dataset, &db::Query::currentRowChanged, this, [this] {
+        if (!updatesEnabled()) {
+            m_followPending = true;
+            return;
+        }
+        followDataset();
+    });
     connect(&dataset, &db::Query::stateChanged, this,
             [this] { verticalHeader()->viewport()->update(); });
     // A new set of rows, a filter or a new order all leave the focus to be put back on the
@@ -92,18 +100,18 @@ void GridTableView::applyStyleSheet(const GridStyleSheet& sheet) {
         setFont(*sheet.content.font);
         verticalHeader()->setDefaultSectionSize(QFontMetrics(*sheet.content.font).height() + 4);
     }
-    // The header carries a style sheet, so its filter cells take their colours from one too.
-    QString filterRule = QStringLiteral("QLineEdit { border: 1px solid palette(mid);");
-    if (sheet.filterBox.background)
-        filterRule += QStringLiteral(" background-color: %1;").arg(sheet.filterBox.background->name());
-    if (sheet.filterBox.textColor)
-        filterRule += QStringLiteral(" color: %1;").arg(sheet.filterBox.textColor->name());
-    filterRule += QStringLiteral(" }");
-    horizontalHeader()->setStyleSheet(sectionRule(sheet.header) + filterRule);
-    if (sheet.header.font) horizontalHeader()->setFont(*sheet.header.font);
-    verticalHeader()->setStyleSheet(sectionRule(sheet.indicator));
+    // Palettes rather than style sheets: a style sheet makes every repaint several times dearer.
+    applyHeaderStyle(horizontalHeader(), sheet.header);
+    applyHeaderStyle(verticalHeader(), sheet.indicator);
     for (int column = 0; column < m_filterHeader->filterCellCount(); ++column) {
-        if (sheet.content.font) m_filterHeader->filterCell(column)->setFont(*sheet.content.font);
+        QLineEdit* cell = m_filterHeader->filterCell(column);
+        QPalette cellPalette = cell->palette();
+        if (sheet.filterBox.background)
+            cellPalette.setColor(QPalette::Base, *sheet.filterBox.background);
+        if (sheet.filterBox.textColor)
+            cellPalette.setColor(QPalette::Text, *sheet.filterBox.textColor);
+        cell->setPalette(cellPalette);
+        if (sheet.content.font) cell->setFont(*sheet.content.font);
     }
 }
 
@@ -143,7 +151,10 @@ void GridTableView::focusViewRow(int viewRow) {
 void GridTableView::focusDatasetRow(int datasetRow) {
     if (!m_dataset || datasetRow < 0 || datasetRow >= m_dataset->recordCount()) return;
     if (m_dataset->currentRow() != datasetRow) m_dataset->setCurrentRow(datasetRow);
-    showDatasetCurrentRow();
+    if (updatesEnabled())
+        showDatasetCurrentRow();
+    else
+        m_followPending = true;
 }
 
 bool GridTableView::focusFirstRow() {
@@ -157,6 +168,12 @@ bool GridTableView::focusNextRow() {
     if (next <= 0 || next >= filteredRecordCount()) return false;
     focusViewRow(next);
     return true;
+}
+
+void GridTableView::followDataset() {
+    m_followPending = false;
+    verticalHeader()->viewport()->update();
+    showDatasetCurrentRow();
 }
 
 void GridTableView::showDatasetCurrentRow() {

@@ -61,6 +61,11 @@ public:
     /// throws as focusFirstRow().
     void focusDatasetRow(int datasetRow);
 
+    /// Puts the focus on the dataset's current row. While the view's updates are disabled it
+    /// does not follow the dataset's moves (a long loop moving through the rows would spend more
+    /// time following than working); call this once they are enabled again.
+    void followDataset();
+
     /// Deletes the focused row after the operator confirms it.
     void deleteFocusedRow();
 
@@ -80,6 +85,7 @@ private:
     GridFilterProxy* m_proxy = nullptr;
     FilterHeader* m_filterHeader;
     bool m_syncing = false;
+    bool m_followPending = false;
 };
 
 }  // namespace ledgora::ui
