@@ -153,8 +153,8 @@ BEGIN
         ),
         logged AS (
             -- An id that appears twice in one report is logged once, as it first appears.
-            -- Ids logged already are passed over here rather than by ON CONFLICT, which
-            -- costs a second index search on every row.
+            -- Ids logged already are passed over here rather than by ON CONFLICT, whose
+            -- speculative insert makes every row's insert nearly twice as dear.
             INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier)
             SELECT DISTINCT ON (r.id COLLATE "C")
                    r.id, r.data_platii, r.procesat, nullif(btrim(r.moneda), ''), r.nume_fisier

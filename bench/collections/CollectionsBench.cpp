@@ -2,21 +2,12 @@
 // 100,000 logged collections, and importing 10,000 of them, each against plain libpq doing the
 // same work. Runs in a database of its own, made from the repository's schema and dropped at the
 // end. Needs LEDGORA_PGHOST, LEDGORA_PGPORT, LEDGORA_PGUSER and LEDGORA_PGPASSWORD.
-#include "collections/u_fKasviraC.h"
-#include "login/u_dmCon.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/DateEdit.h"
-#include "platform/ui/DataGrid.h"
-#include "platform/ui/DatasetModel.h"
-#include "platform/ui/DbMemo.h"
-#include "platform/ui/GridTableView.h"
-#include <QHeaderView>
-
 #include <libpq-fe.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <algorithm>
@@ -25,6 +16,15 @@
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include "collections/u_fKasviraC.h"
+#include "login/u_dmCon.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/DbMemo.h"
+#include "platform/ui/GridTableView.h"
 
 namespace {
 
@@ -47,8 +47,9 @@ QString env(const char* name) {
 }
 
 PgConn connectTo(const QString& database) {
-    const QByteArray info = QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5 "
-                                           "options='-c client_min_messages=warning'")
+    const QByteArray info = QStringLiteral(
+                                "host=%1 port=%2 user=%3 password=%4 dbname=%5 "
+                                "options='-c client_min_messages=warning'")
                                 .arg(env("LEDGORA_PGHOST"), env("LEDGORA_PGPORT"),
                                      env("LEDGORA_PGUSER"), env("LEDGORA_PGPASSWORD"), database)
                                 .toUtf8();
@@ -68,7 +69,8 @@ PgResult run(PGconn* connection, const QString& sql) {
 
 QString schemaText(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
     QString text = QString::fromUtf8(file.readAll());
     static const QRegularExpression include(QStringLiteral("^\\\\ir\\s+(\\S+)\\s*$"),
                                             QRegularExpression::MultilineOption);
@@ -95,32 +97,37 @@ double median(std::vector<double> values) {
 /// third of them with their ERP document); later 2 x 10,000 to import, paid in 2040.
 class BenchDatabase {
 public:
-    BenchDatabase() : m_name(QStringLiteral("grid_bench_%1").arg(QCoreApplication::applicationPid())) {
+    BenchDatabase()
+        : m_name(QStringLiteral("grid_bench_%1").arg(QCoreApplication::applicationPid())) {
         PgConn admin = connectTo(QStringLiteral("kiv_alfa"));
         run(admin.get(), QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_name));
         run(admin.get(), QStringLiteral("CREATE DATABASE %1").arg(m_name));
         PgConn company = connectTo(m_name);
         run(company.get(), schemaText(QStringLiteral(LEDGORA_SOURCE_DIR "/db/company.sql")));
-        run(company.get(), QStringLiteral(
-            "INSERT INTO doc (data_doc, tip_doc, nr_doc, suma, moneda) "
-            "SELECT date '2031-01-01' + (i % 365), 'INC', i::text, 10, 'RON' "
-            "FROM generate_series(1, %1, 3) i;"
-            "INSERT INTO log_kasvira_c SELECT 'KV-' || lpad(i::text, 7, '0'), "
-            "date '2031-01-01' + (i % 365), round((random() * 1000)::numeric, 2), "
-            "(array['RON','EUR','USD'])[1 + i % 3], 'raport_' || (i % 50) || '.csv', "
-            "CASE WHEN i % 7 = 0 THEN 'Moneda XYZ nu este acceptata' END, "
-            "date '2031-01-01' + (i % 365), 'INC', i::text "
-            "FROM generate_series(1, %1) i;"
-            "ANALYZE log_kasvira_c, doc;").arg(kListedRows));
+        run(company.get(),
+            QStringLiteral(
+                "INSERT INTO doc (data_doc, tip_doc, nr_doc, suma, moneda) "
+                "SELECT date '2031-01-01' + (i % 365), 'INC', i::text, 10, 'RON' "
+                "FROM generate_series(1, %1, 3) i;"
+                "INSERT INTO log_kasvira_c SELECT 'KV-' || lpad(i::text, 7, '0'), "
+                "date '2031-01-01' + (i % 365), round((random() * 1000)::numeric, 2), "
+                "(array['RON','EUR','USD'])[1 + i % 3], 'raport_' || (i % 50) || '.csv', "
+                "CASE WHEN i % 7 = 0 THEN 'Moneda XYZ nu este acceptata' END, "
+                "date '2031-01-01' + (i % 365), 'INC', i::text "
+                "FROM generate_series(1, %1) i;"
+                "ANALYZE log_kasvira_c, doc;")
+                .arg(kListedRows));
     }
     /// Adds the collections to import, W-... for the window and R-... for the raw loop.
     void addCollectionsToImport() {
         PgConn company = connectTo(m_name);
-        run(company.get(), QStringLiteral(
-            "INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier) "
-            "SELECT p || lpad(i::text, 6, '0'), date '2040-01-01', 10 + i % 90, 'RON', 'r.csv' "
-            "FROM generate_series(1, %1) i, (VALUES ('W-'), ('R-')) v(p);"
-            "ANALYZE log_kasvira_c;").arg(kImportedRows));
+        run(company.get(),
+            QStringLiteral(
+                "INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier) "
+                "SELECT p || lpad(i::text, 6, '0'), date '2040-01-01', 10 + i % 90, 'RON', 'r.csv' "
+                "FROM generate_series(1, %1) i, (VALUES ('W-'), ('R-')) v(p);"
+                "ANALYZE log_kasvira_c;")
+                .arg(kImportedRows));
     }
     ~BenchDatabase() {
         try {
@@ -153,8 +160,8 @@ const char* const kListSqlPositional =
 double rawListRead(PGconn* connection) {
     return millisecondsOf([&] {
         const char* values[] = {"2031-01-01 00:00:00"};
-        PgResult result(PQexecParams(connection, kListSqlPositional, 1, nullptr, values, nullptr,
-                                     nullptr, 0));
+        PgResult result(
+            PQexecParams(connection, kListSqlPositional, 1, nullptr, values, nullptr, nullptr, 0));
         if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
             throw std::runtime_error(PQresultErrorMessage(result.get()));
         std::size_t bytes = 0;
@@ -196,93 +203,97 @@ int main(int argc, char** argv) {
         ledgora::ui::GridTableView* view = window.Grid1DBTableView1;
 
         if (only != QStringLiteral("import")) {
-        // The list on screen: the search and the first paint, against the raw read.
-        std::vector<double> rawReads, searches;
-        for (int i = 0; i < 3; ++i) rawReads.push_back(rawListRead(raw.get()));
-        for (int i = 0; i < 3; ++i) {
-            window.DateEditDataIncep->setDate(QDate(2031, 1, 1));
-            searches.push_back(millisecondsOf([&] {
-                window.ButtonCautaClick();
-                window.repaint();
-            }));
-        }
-        std::printf("rows listed: %d\n", window.dsLogKasviraC.recordCount());
-        report("raw libpq read of the list query (median)", median(rawReads));
-        report("search + first paint, first (open)", searches[0]);
-        report("search + first paint, median (refresh)", median(searches),
-               qPrintable(QStringLiteral("(goal <= %1 ms, 2x raw)").arg(2 * median(rawReads), 0, 'f', 0)));
-
-        // Filter keystrokes on the id column, as the input delay applies them.
-        const QString typed = QStringLiteral("kv-00012");
-        report("entering the id filter cell (prepares the column)", millisecondsOf([&] {
-                   view->datasetModel()->prepareColumn(0);
-               }));
-        std::vector<double> keystrokes;
-        for (int length = 1; length <= typed.size(); ++length) {
-            keystrokes.push_back(millisecondsOf([&] {
-                view->setColumnFilter(0, typed.left(length));
-                window.repaint();
-            }));
-        }
-        report("filter keystroke, worst", *std::max_element(keystrokes.begin(), keystrokes.end()),
-               "(goal < 50 ms)");
-        report("filter cleared", millisecondsOf([&] {
-                   view->setColumnFilter(0, QString());
-                   window.repaint();
-               }));
-        report("filter on a second column (moneda 'eur', not prepared)", millisecondsOf([&] {
-                   view->setColumnFilter(3, QStringLiteral("eur"));
-                   window.repaint();
-               }));
-        view->setColumnFilter(3, QString());
-
-        // Sorting by a header.
-        report("sort by procesat (number)", millisecondsOf([&] {
-                   view->sortByColumn(2, Qt::AscendingOrder);
-                   window.repaint();
-               }), "(goal < 150 ms)");
-        report("sort by procesat, descending", millisecondsOf([&] {
-                   view->sortByColumn(2, Qt::DescendingOrder);
-                   window.repaint();
-               }), "(goal < 150 ms)");
-        report("sort by id (text)", millisecondsOf([&] {
-                   view->sortByColumn(0, Qt::AscendingOrder);
-                   window.repaint();
-               }), "(goal < 150 ms)");
-        report("sort by data_platii (date)", millisecondsOf([&] {
-                   view->sortByColumn(1, Qt::AscendingOrder);
-                   window.repaint();
-               }), "(goal < 150 ms)");
-
-        // Filtering while sorted: each keystroke orders the passing rows again.
-        std::vector<double> sortedKeystrokes;
-        for (int length = 1; length <= typed.size(); ++length) {
-            sortedKeystrokes.push_back(millisecondsOf([&] {
-                view->setColumnFilter(0, typed.left(length));
-                window.repaint();
-            }));
-        }
-        report("filter keystroke while sorted by date, worst",
-               *std::max_element(sortedKeystrokes.begin(), sortedKeystrokes.end()),
-               "(goal < 50 ms)");
-        report("filter keystroke while sorted by date, first", sortedKeystrokes[0]);
-        report("filter on moneda 'eur' while sorted by date", millisecondsOf([&] {
-                   view->setColumnFilter(0, QString());
-                   view->setColumnFilter(3, QStringLiteral("eur"));
-                   window.repaint();
-               }));
-        view->setColumnFilter(3, QString());
-
-        // Scrolling: a page at a time to the end, each step painted.
-        QScrollBar* bar = view->verticalScrollBar();
-        const int steps = 200;
-        const double scrolled = millisecondsOf([&] {
-            for (int step = 1; step <= steps; ++step) {
-                bar->setValue(bar->maximum() * step / steps);
-                view->viewport()->repaint();
+            // The list on screen: the search and the first paint, against the raw read.
+            std::vector<double> rawReads, searches;
+            for (int i = 0; i < 3; ++i) rawReads.push_back(rawListRead(raw.get()));
+            for (int i = 0; i < 3; ++i) {
+                window.DateEditDataIncep->setDate(QDate(2031, 1, 1));
+                searches.push_back(millisecondsOf([&] {
+                    window.ButtonCautaClick();
+                    window.repaint();
+                }));
             }
-        });
-        report("scroll step + paint (mean of 200 over the list)", scrolled / steps);
+            std::printf("rows listed: %d\n", window.dsLogKasviraC.recordCount());
+            report("raw libpq read of the list query (median)", median(rawReads));
+            report("search + first paint, first (open)", searches[0]);
+            report("search + first paint, median (refresh)", median(searches),
+                   qPrintable(QStringLiteral("(goal <= %1 ms, 2x raw)")
+                                  .arg(2 * median(rawReads), 0, 'f', 0)));
+
+            // Filter keystrokes on the id column, as the input delay applies them.
+            const QString typed = QStringLiteral("kv-00012");
+            report("entering the id filter cell (prepares the column)",
+                   millisecondsOf([&] { view->datasetModel()->prepareColumn(0); }));
+            std::vector<double> keystrokes;
+            for (int length = 1; length <= typed.size(); ++length) {
+                keystrokes.push_back(millisecondsOf([&] {
+                    view->setColumnFilter(0, typed.left(length));
+                    window.repaint();
+                }));
+            }
+            report("filter keystroke, worst",
+                   *std::max_element(keystrokes.begin(), keystrokes.end()), "(goal < 50 ms)");
+            report("filter cleared", millisecondsOf([&] {
+                       view->setColumnFilter(0, QString());
+                       window.repaint();
+                   }));
+            report("filter on a second column (moneda 'eur', not prepared)", millisecondsOf([&] {
+                       view->setColumnFilter(3, QStringLiteral("eur"));
+                       window.repaint();
+                   }));
+            view->setColumnFilter(3, QString());
+
+            // Sorting by a header.
+            report("sort by procesat (number)", millisecondsOf([&] {
+                       view->sortByColumn(2, Qt::AscendingOrder);
+                       window.repaint();
+                   }),
+                   "(goal < 150 ms)");
+            report("sort by procesat, descending", millisecondsOf([&] {
+                       view->sortByColumn(2, Qt::DescendingOrder);
+                       window.repaint();
+                   }),
+                   "(goal < 150 ms)");
+            report("sort by id (text)", millisecondsOf([&] {
+                       view->sortByColumn(0, Qt::AscendingOrder);
+                       window.repaint();
+                   }),
+                   "(goal < 150 ms)");
+            report("sort by data_platii (date)", millisecondsOf([&] {
+                       view->sortByColumn(1, Qt::AscendingOrder);
+                       window.repaint();
+                   }),
+                   "(goal < 150 ms)");
+
+            // Filtering while sorted: each keystroke orders the passing rows again.
+            std::vector<double> sortedKeystrokes;
+            for (int length = 1; length <= typed.size(); ++length) {
+                sortedKeystrokes.push_back(millisecondsOf([&] {
+                    view->setColumnFilter(0, typed.left(length));
+                    window.repaint();
+                }));
+            }
+            report("filter keystroke while sorted by date, worst",
+                   *std::max_element(sortedKeystrokes.begin(), sortedKeystrokes.end()),
+                   "(goal < 50 ms)");
+            report("filter keystroke while sorted by date, first", sortedKeystrokes[0]);
+            report("filter on moneda 'eur' while sorted by date", millisecondsOf([&] {
+                       view->setColumnFilter(0, QString());
+                       view->setColumnFilter(3, QStringLiteral("eur"));
+                       window.repaint();
+                   }));
+            view->setColumnFilter(3, QString());
+
+            // Scrolling: a page at a time to the end, each step painted.
+            QScrollBar* bar = view->verticalScrollBar();
+            const int steps = 200;
+            const double scrolled = millisecondsOf([&] {
+                for (int step = 1; step <= steps; ++step) {
+                    bar->setValue(bar->maximum() * step / steps);
+                    view->viewport()->repaint();
+                }
+            });
+            report("scroll step + paint (mean of 200 over the list)", scrolled / steps);
         }
         if (only == QStringLiteral("list")) return 0;
         database.addCollectionsToImport();
@@ -292,9 +303,8 @@ int main(int argc, char** argv) {
             for (int i = 1; i <= kImportedRows; ++i) {
                 const QByteArray id = QStringLiteral("R-%1").arg(i, 6, 10, QChar('0')).toUtf8();
                 const char* values[] = {"ana", id.constData()};
-                PgResult result(PQexecParams(raw.get(),
-                                             "SELECT * FROM o_kasvira_c_ins_kiv($1, $2)", 2,
-                                             nullptr, values, nullptr, nullptr, 0));
+                PgResult result(PQexecParams(raw.get(), "SELECT * FROM o_kasvira_c_ins_kiv($1, $2)",
+                                             2, nullptr, values, nullptr, nullptr, 0));
                 if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
                     throw std::runtime_error(PQresultErrorMessage(result.get()));
             }
@@ -304,15 +314,17 @@ int main(int argc, char** argv) {
         window.ButtonCautaClick();
         view->setColumnFilter(0, QStringLiteral("w-"));
         std::printf("collections to import: %d\n", view->filteredRecordCount());
-        const double windowImport = millisecondsOf([&] { window.ButtonImportaToateIncasarileClick(); });
+        const double windowImport =
+            millisecondsOf([&] { window.ButtonImportaToateIncasarileClick(); });
         const double rawRate = kImportedRows / (rawImport / 1000);
         const double windowRate = kImportedRows / (windowImport / 1000);
         std::printf("%-58s %9.0f calls/s\n", "raw libpq loop", rawRate);
         std::printf("%-58s %9.0f calls/s (%.0f%% of raw, goal >= 80%%)\n",
                     "import every listed collection (window)", windowRate,
                     100 * windowRate / rawRate);
-        const PgResult imported = run(raw.get(), QStringLiteral(
-            "SELECT count(*) FROM log_kasvira_c WHERE id LIKE 'W-%' AND nr_doc_kiv IS NOT NULL"));
+        const PgResult imported =
+            run(raw.get(), QStringLiteral("SELECT count(*) FROM log_kasvira_c WHERE id LIKE 'W-%' "
+                                          "AND nr_doc_kiv IS NOT NULL"));
         std::printf("imported by the window: %s\n", PQgetvalue(imported.get(), 0, 0));
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "bench failed: %s\n", failure.what());

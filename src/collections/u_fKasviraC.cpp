@@ -1,5 +1,13 @@
 #include "collections/u_fKasviraC.h"
 
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <stdexcept>
+
 #include "login/u_dmCon.h"
 #include "platform/ui/AnchoredPanel.h"
 #include "platform/ui/Application.h"
@@ -8,14 +16,6 @@
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/GridTableView.h"
 #include "platform/ui/SpreadSheetView.h"
-
-#include <QFileDialog>
-#include <QGroupBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QShowEvent>
-#include <QVBoxLayout>
-#include <stdexcept>
 
 TfKasviraC* fKasviraC = nullptr;
 
@@ -129,7 +129,8 @@ void TfKasviraC::createComponents() {
     Label1->setObjectName(QStringLiteral("Label1"));
     Panel1->place(Label1, QRect(8, 426, 63, 15), AnchorLeft | AnchorBottom, AutoSize::Width);
 
-    ButtonPreluareFisierExcel = new QPushButton(QStringLiteral("Preluare fisier Excel cu incasari"));
+    ButtonPreluareFisierExcel =
+        new QPushButton(QStringLiteral("Preluare fisier Excel cu incasari"));
     ButtonPreluareFisierExcel->setObjectName(QStringLiteral("ButtonPreluareFisierExcel"));
     Panel1->place(ButtonPreluareFisierExcel, QRect(456, 9, 193, 25));
 
@@ -160,13 +161,15 @@ void TfKasviraC::createComponents() {
             Grid1DBTableView1->setColumnWidth(column, kColumnWidths[column]);
     Grid1->applyStyleSheet(dmCon->GridTableViewStyleSheetClassic);
     Grid1->bindNavigator();
-    Panel1->place(Grid1, QRect(8, 82, 900, 335), AnchorLeft | AnchorTop | AnchorRight | AnchorBottom);
+    Panel1->place(Grid1, QRect(8, 82, 900, 335),
+                  AnchorLeft | AnchorTop | AnchorRight | AnchorBottom);
 
     ButtonImportaIncasarea = new QPushButton(QStringLiteral("Importa incasarea curenta in KIV"));
     ButtonImportaIncasarea->setObjectName(QStringLiteral("ButtonImportaIncasarea"));
     Panel1->place(ButtonImportaIncasarea, QRect(311, 45, 202, 25));
 
-    ButtonImportaToateIncasarile = new QPushButton(QStringLiteral("Importa toate incasarile in KIV"));
+    ButtonImportaToateIncasarile =
+        new QPushButton(QStringLiteral("Importa toate incasarile in KIV"));
     ButtonImportaToateIncasarile->setObjectName(QStringLiteral("ButtonImportaToateIncasarile"));
     Panel1->place(ButtonImportaToateIncasarile, QRect(535, 45, 186, 25));
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/db/Query.h"
-
 #include <QDate>
 #include <QWidget>
 #include <functional>
+
+#include "platform/db/Query.h"
 
 class QGroupBox;
 class QLabel;

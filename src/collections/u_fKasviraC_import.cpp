@@ -7,18 +7,17 @@
 // finding each again in the list before handling it (a row deleted meanwhile is passed over). A
 // second walk started during one is refused: it would note "already in KIV" on every collection
 // the first has just imported.
-#include "collections/u_fKasviraC.h"
+#include <QCoreApplication>
+#include <QHash>
+#include <vector>
 
+#include "collections/u_fKasviraC.h"
 #include "login/u_dmCon.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/GridTableView.h"
 #include "platform/ui/PaintThrottle.h"
-
-#include <QCoreApplication>
-#include <QHash>
-#include <vector>
 
 using ledgora::ui::Failure;
 
@@ -73,8 +72,8 @@ bool TfKasviraC::handleCurrentRow() {
     const QString id = dsLogKasviraC.asString(kId);
     if (dsLogKasviraC.asBoolean(kEsteInKiv)) {
         if (dsLogKasviraC.state() == ledgora::db::Query::State::Browse) dsLogKasviraC.edit();
-        dsLogKasviraC.setValue(kErrInsKiv, QStringLiteral("Id-ul ") + id +
-                                               QStringLiteral(" este deja in KIV"));
+        dsLogKasviraC.setValue(kErrInsKiv,
+                               QStringLiteral("Id-ul ") + id + QStringLiteral(" este deja in KIV"));
         return false;
     }
     o_kasvira_c_ins_kiv.setParam(QStringLiteral("pEmitent"), dmCon->glUser);

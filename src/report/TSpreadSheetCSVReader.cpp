@@ -4,6 +4,7 @@
 #include "platform/sheet/SpreadSheet.h"
 #include "platform/sheet/Stream.h"
 #include "platform/sheet/TextEncoding.h"
+#include "platform/sheet/Utf8Pieces.h"
 #include "report/TextToCellValue.h"
 
 namespace ledgora {
@@ -11,8 +12,23 @@ namespace ledgora {
 using sheet::sssReadingCells;
 
 namespace {
+
 std::optional<locale::TFormatSettings> g_readerLocaleData;
-}
+
+// Strict UTF-8 for the tokenizer; every byte is checked when this is made.
+class Utf8TextPieces : public TSpreadSheetCSVTextPieces {
+public:
+    explicit Utf8TextPieces(QByteArrayView bytes) : m_pieces(bytes) {}
+    qsizetype Size() const override { return m_pieces.Size(); }
+    qsizetype ReadInto(char16_t* out, qsizetype room) override {
+        return m_pieces.ReadInto(out, room);
+    }
+
+private:
+    sheet::Utf8Pieces m_pieces;
+};
+
+}  // namespace
 
 ScopedReaderLocaleData::ScopedReaderLocaleData(const locale::TFormatSettings& localeData)
     : m_previous(g_readerLocaleData) {
@@ -26,6 +42,12 @@ ScopedReaderLocaleData::~ScopedReaderLocaleData() { g_readerLocaleData = m_previ
 TSpreadSheetCSVReaderCustomParser::TSpreadSheetCSVReaderCustomParser(
     sheet::TSpreadSheetTableView& AView, const QChar* AChars, qsizetype ACount)
     : TSpreadSheetCSVCustomParser(AChars, ACount), FView(AView) {
+    FFormatSettings = TSpreadSheetCSVReaderCustomParser::CreateValueFormatSettings();
+}
+
+TSpreadSheetCSVReaderCustomParser::TSpreadSheetCSVReaderCustomParser(
+    sheet::TSpreadSheetTableView& AView, std::unique_ptr<TSpreadSheetCSVTextPieces> APieces)
+    : TSpreadSheetCSVCustomParser(std::move(APieces)), FView(AView) {
     FFormatSettings = TSpreadSheetCSVReaderCustomParser::CreateValueFormatSettings();
 }
 
@@ -75,6 +97,14 @@ TSpreadSheetCSVReaderParser::TSpreadSheetCSVReaderParser(
     sheet::TSpreadSheetTableView& AView, const QChar* AChars, qsizetype ACount)
     : TSpreadSheetCSVReaderCustomParser(AView, AChars, ACount), FProgressHelper(AProgressHelper) {
     if (FProgressHelper) FProgressHelper->BeginStage(ACount);
+}
+
+TSpreadSheetCSVReaderParser::TSpreadSheetCSVReaderParser(
+    sheet::TSpreadSheetCustomFilerProgressHelper* AProgressHelper,
+    sheet::TSpreadSheetTableView& AView, std::unique_ptr<TSpreadSheetCSVTextPieces> APieces)
+    : TSpreadSheetCSVReaderCustomParser(AView, std::move(APieces)),
+      FProgressHelper(AProgressHelper) {
+    if (FProgressHelper) FProgressHelper->BeginStage(FCount());
 }
 
 TSpreadSheetCSVReaderParser::~TSpreadSheetCSVReaderParser() {
@@ -127,7 +157,13 @@ void TSpreadSheetCSVReader::ReadData() {
         encoding = GetCSVFormatSettings().Encoding();
         if (!encoding) encoding = &sheet::TextEncoding::ansi();
     }
-    QString text = encoding->decode(QByteArrayView(buffer.constData() + mark, size - mark));
+    const QByteArrayView rest(buffer.constData() + mark, size - mark);
+    if (encoding->kind() == sheet::TextEncoding::Kind::Utf8) {
+        // Decoded as the parse goes: the bytes stay, the whole text is never held.
+        ParsePieces(std::make_unique<Utf8TextPieces>(rest));
+        return;
+    }
+    QString text = encoding->decode(rest);
     buffer = QByteArray();  // the text is all the parse needs; give the bytes back now
     ParseText(text);
 }
@@ -141,6 +177,18 @@ std::unique_ptr<TSpreadSheetCSVReaderCustomParser> TSpreadSheetCSVReader::Create
 
 void TSpreadSheetCSVReader::ParseText(const QString& text) {
     std::unique_ptr<TSpreadSheetCSVReaderCustomParser> parser = CreateParser(text);
+    parser->Parse();
+}
+
+std::unique_ptr<TSpreadSheetCSVReaderCustomParser> TSpreadSheetCSVReader::CreateParser(
+    std::unique_ptr<TSpreadSheetCSVTextPieces> pieces) {
+    sheet::TSpreadSheetTableView& view = SpreadSheet().AddSheet();
+    return std::make_unique<TSpreadSheetCSVReaderParser>(&ProgressHelper(), view,
+                                                         std::move(pieces));
+}
+
+void TSpreadSheetCSVReader::ParsePieces(std::unique_ptr<TSpreadSheetCSVTextPieces> pieces) {
+    std::unique_ptr<TSpreadSheetCSVReaderCustomParser> parser = CreateParser(std::move(pieces));
     parser->Parse();
 }
 

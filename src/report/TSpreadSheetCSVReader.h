@@ -24,6 +24,9 @@ public:
     /// Stores into AView, which must belong to a spreadsheet; makes the value format settings.
     TSpreadSheetCSVReaderCustomParser(sheet::TSpreadSheetTableView& AView, const QChar* AChars,
                                       qsizetype ACount);
+    /// The same over a text in pieces.
+    TSpreadSheetCSVReaderCustomParser(sheet::TSpreadSheetTableView& AView,
+                                      std::unique_ptr<TSpreadSheetCSVTextPieces> APieces);
     ~TSpreadSheetCSVReaderCustomParser() override;
 
 protected:
@@ -51,6 +54,9 @@ public:
     TSpreadSheetCSVReaderParser(sheet::TSpreadSheetCustomFilerProgressHelper* AProgressHelper,
                                 sheet::TSpreadSheetTableView& AView, const QChar* AChars,
                                 qsizetype ACount);
+    TSpreadSheetCSVReaderParser(sheet::TSpreadSheetCustomFilerProgressHelper* AProgressHelper,
+                                sheet::TSpreadSheetTableView& AView,
+                                std::unique_ptr<TSpreadSheetCSVTextPieces> APieces);
     ~TSpreadSheetCSVReaderParser() override;
 
 protected:
@@ -88,6 +94,10 @@ public:
     virtual std::unique_ptr<TSpreadSheetCSVReaderCustomParser> CreateParser(const QString& text);
     /// Parses the text through a parser from CreateParser.
     void ParseText(const QString& text);
+    /// The same for a text in pieces (a UTF-8 file, decoded as the parse goes).
+    virtual std::unique_ptr<TSpreadSheetCSVReaderCustomParser> CreateParser(
+        std::unique_ptr<TSpreadSheetCSVTextPieces> pieces);
+    void ParsePieces(std::unique_ptr<TSpreadSheetCSVTextPieces> pieces);
 
     /// The message for a stream too large to read.
     static QString tooLargeMessage();

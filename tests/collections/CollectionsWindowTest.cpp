@@ -1,13 +1,3 @@
-#include "WindowFixture.h"
-#include "platform/ui/AnchoredPanel.h"
-#include "platform/ui/DataGrid.h"
-#include "platform/ui/DateEdit.h"
-#include "platform/ui/DbMemo.h"
-#include "platform/ui/FilterHeader.h"
-#include "platform/ui/GridNavigator.h"
-#include "platform/ui/GridTableView.h"
-#include "platform/ui/SpreadSheetView.h"
-
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -17,6 +7,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include "WindowFixture.h"
+#include "platform/ui/AnchoredPanel.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/DbMemo.h"
+#include "platform/ui/FilterHeader.h"
+#include "platform/ui/GridNavigator.h"
+#include "platform/ui/GridTableView.h"
+#include "platform/ui/SpreadSheetView.h"
 
 using ledgora::db::Query;
 using ledgora::test::WindowFixture;
@@ -92,11 +92,11 @@ TEST(CollectionsWindow, ListsFromTheStartDateWithTheErpFlag) {
     WindowFixture f;
     f.addDocument("2031-02-01", "INC", "7");
     f.logCollections({
-        "T-ON|2031-02-01|10|RON",                       // paid on the start date
-        "T-BEFORE|2031-01-31|10|RON",                   // the day before: not listed
-        "T-INKIV|2031-02-05|10|RON|2031-02-01|INC|7",   // its document exists
+        "T-ON|2031-02-01|10|RON",                        // paid on the start date
+        "T-BEFORE|2031-01-31|10|RON",                    // the day before: not listed
+        "T-INKIV|2031-02-05|10|RON|2031-02-01|INC|7",    // its document exists
         "T-NULLPART|2031-02-05|10|RON|2031-02-01|INC|",  // a part of the key is null
-        "T-NODOC|2031-02-05|10|RON|2031-02-01|INC|8",   // no such document
+        "T-NODOC|2031-02-05|10|RON|2031-02-01|INC|8",    // no such document
     });
     QAbstractItemModelTester tester(f.window().Grid1DBTableView1->model(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);

@@ -1,14 +1,14 @@
-#include "WindowFixture.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/DateEdit.h"
-#include "platform/ui/DbMemo.h"
-#include "platform/ui/GridTableView.h"
-
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
 #include <QPushButton>
 #include <QTimer>
+
+#include "WindowFixture.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/DbMemo.h"
+#include "platform/ui/GridTableView.h"
 
 using ledgora::db::Query;
 using ledgora::test::WindowFixture;
@@ -55,8 +55,7 @@ TEST(ImportCurrent, BeforeAnySearchThereIsNothingToImport) {
     // As the operator reads them.
     f.window().ButtonImportaIncasarea->click();
     f.window().ButtonImportaToateIncasarile->click();
-    EXPECT_EQ(f.sink.errors,
-              QStringList({"Nu aveti inregistrari.", "Apasati butonul \"Cauta\""}));
+    EXPECT_EQ(f.sink.errors, QStringList({"Nu aveti inregistrari.", "Apasati butonul \"Cauta\""}));
     EXPECT_TRUE(f.importCalls().isEmpty());
     EXPECT_FALSE(f.list().isOpen());
 }
@@ -64,8 +63,8 @@ TEST(ImportCurrent, BeforeAnySearchThereIsNothingToImport) {
 TEST(ImportCurrent, ImportsTheRowOrNotesADocumentAlreadyInTheErp) {
     WindowFixture f;
     f.addDocument("2031-02-01", "INC", "7");
-    f.logCollections({"T-NEW|2031-03-01|50|RON",
-                      "T-OLD|2031-03-01|50|RON|2031-02-01|INC|7|eroare veche"});
+    f.logCollections(
+        {"T-NEW|2031-03-01|50|RON", "T-OLD|2031-03-01|50|RON|2031-02-01|INC|7|eroare veche"});
     f.search(kStart);
 
     focusId(f, "T-NEW");
@@ -210,16 +209,12 @@ TEST(ImportAll, OperatorChangesMidWalkHandleEveryListedCollectionOnce) {
          [](WindowFixture& f) {
              f.window().Grid1DBTableView1->sortByColumn(kProcesatColumn, Qt::AscendingOrder);
          }},
-        {"filter", [](WindowFixture& f) {
-             f.window().Grid1DBTableView1->setColumnFilter(kIdColumn, "T-1");
-         }},
+        {"filter",
+         [](WindowFixture& f) { f.window().Grid1DBTableView1->setColumnFilter(kIdColumn, "T-1"); }},
         {"refresh", [](WindowFixture& f) { f.list().refresh(); }},
-        {"import all again", [](WindowFixture& f) {
-             f.window().ButtonImportaToateIncasarile->click();
-         }},
-        {"import current", [](WindowFixture& f) {
-             f.window().ButtonImportaIncasarea->click();
-         }},
+        {"import all again",
+         [](WindowFixture& f) { f.window().ButtonImportaToateIncasarile->click(); }},
+        {"import current", [](WindowFixture& f) { f.window().ButtonImportaIncasarea->click(); }},
     };
     for (const Case& c : cases) {
         WindowFixture f;
@@ -233,7 +228,8 @@ TEST(ImportAll, OperatorChangesMidWalkHandleEveryListedCollectionOnce) {
         QStringList calls = f.importCalls();
         calls.removeDuplicates();
         EXPECT_EQ(calls, QStringList({"T-1", "T-2", "T-3", "T-4", "T-5"})) << c.name;
-        EXPECT_TRUE(f.company().column("select id from log_kasvira_c where err_ins_kiv is not null")
+        EXPECT_TRUE(f.company()
+                        .column("select id from log_kasvira_c where err_ins_kiv is not null")
                         .isEmpty())
             << c.name;
         EXPECT_FALSE(f.window().isImportWalkRunning());

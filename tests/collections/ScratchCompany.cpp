@@ -1,7 +1,5 @@
 #include "ScratchCompany.h"
 
-#include "support/TestEnv.h"
-
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
@@ -10,6 +8,8 @@
 #include <QRegularExpression>
 #include <memory>
 #include <stdexcept>
+
+#include "support/TestEnv.h"
 
 namespace ledgora::test {
 
@@ -26,8 +26,9 @@ using PgResult = std::unique_ptr<PGresult, PgResultDeleter>;
 
 PgConn connectTo(const QString& database) {
     const SandboxServer server = sandboxServer();
-    const QByteArray info = QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5 "
-                                               "options='-c client_min_messages=warning'")
+    const QByteArray info = QStringLiteral(
+                                "host=%1 port=%2 user=%3 password=%4 dbname=%5 "
+                                "options='-c client_min_messages=warning'")
                                 .arg(server.host)
                                 .arg(server.port)
                                 .arg(server.user, server.password, database)
@@ -49,7 +50,8 @@ PgResult run(PGconn* connection, const QString& sql) {
 /// A schema file with its `\ir` includes put in place.
 QString schemaText(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
     QString text = QString::fromUtf8(file.readAll());
     static const QRegularExpression include(QStringLiteral("^\\\\ir\\s+(\\S+)\\s*$"),
                                             QRegularExpression::MultilineOption);
@@ -126,8 +128,7 @@ void ScratchCompany::drop() {
     m_dropped = true;
     try {
         PgConn admin = connectTo(kCompanyShaDatabase);
-        run(admin.get(),
-            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_database));
+        run(admin.get(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_database));
     } catch (...) {
         // A database left behind is dropped by the next run of the same process id.
     }

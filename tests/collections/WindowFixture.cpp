@@ -1,11 +1,11 @@
 #include "WindowFixture.h"
 
+#include <QAbstractItemModel>
+#include <QPushButton>
+
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/GridTableView.h"
 #include "support/TestEnv.h"
-
-#include <QAbstractItemModel>
-#include <QPushButton>
 
 namespace ledgora::test {
 
@@ -82,8 +82,9 @@ QStringList WindowFixture::importCalls() {
 }
 
 QString WindowFixture::stored(const QString& id, const QString& column) {
-    const QStringList values = company().column(
-        QStringLiteral("select %1::text from log_kasvira_c where id = %2").arg(column, literal(id)));
+    const QStringList values =
+        company().column(QStringLiteral("select %1::text from log_kasvira_c where id = %2")
+                             .arg(column, literal(id)));
     return values.isEmpty() ? QString() : values.first();
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <QDate>
+#include <QStringList>
+#include <memory>
+
 #include "ScratchCompany.h"
 #include "collections/u_fKasviraC.h"
 #include "login/u_dmCon.h"
 #include "platform/ui/RecordingMessageSink.h"
-
-#include <QDate>
-#include <QStringList>
-#include <memory>
 
 namespace ledgora::test {
 

@@ -1,14 +1,14 @@
 #include "platform/ui/DataGrid.h"
 
+#include <QHeaderView>
+#include <QVBoxLayout>
+
 #include "platform/db/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GridFilterProxy.h"
 #include "platform/ui/GridNavigator.h"
 #include "platform/ui/GridStyleSheet.h"
 #include "platform/ui/GridTableView.h"
-
-#include <QHeaderView>
-#include <QVBoxLayout>
 
 namespace ledgora::ui {
 
@@ -64,8 +64,9 @@ void DataGrid::onNavigatorButton(int which) {
         using Button = GridNavigator::Button;
         const int focused = m_view->focusedViewRow();
         const int count = m_view->filteredRecordCount();
-        const int page = std::max(1, m_view->viewport()->height() /
-                                         std::max(1, m_view->verticalHeader()->defaultSectionSize()));
+        const int page =
+            std::max(1, m_view->viewport()->height() /
+                            std::max(1, m_view->verticalHeader()->defaultSectionSize()));
         switch (static_cast<Button>(which)) {
             case Button::First:
                 m_view->focusViewRow(0);

@@ -1,11 +1,11 @@
 #include "platform/ui/DatasetModel.h"
 
-#include "platform/ui/Application.h"
-
 #include <QDate>
 #include <QDateTime>
 #include <cmath>
 #include <limits>
+
+#include "platform/ui/Application.h"
 
 namespace ledgora::ui {
 
@@ -129,34 +129,40 @@ QVariant DatasetModel::parseText(const QString& text, FieldKind kind) const {
     if (trimmed.isEmpty()) return {};
     bool ok = false;
     QVariant result;
+    QString expected;
     switch (kind) {
         case FieldKind::Float:
             result = m_locale.toDouble(trimmed, &ok);
+            expected = QStringLiteral("floating point value");
             break;
         case FieldKind::Integer:
             result = m_locale.toInt(trimmed, &ok);
+            expected = QStringLiteral("integer value");
             break;
         case FieldKind::Date: {
             const QDate date = m_locale.toDate(trimmed, QLocale::ShortFormat);
             ok = date.isValid();
             result = date;
+            expected = QStringLiteral("date");
             break;
         }
         case FieldKind::DateTime: {
             const QDateTime dateTime = m_locale.toDateTime(trimmed, QLocale::ShortFormat);
             ok = dateTime.isValid();
             result = dateTime;
+            expected = QStringLiteral("date and time");
             break;
         }
         case FieldKind::Boolean:
             ok = trimmed.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ||
                  trimmed.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0;
             result = trimmed.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+            expected = QStringLiteral("boolean value");
             break;
         default:
             break;
     }
-    if (!ok) throw Failure(QStringLiteral("'%1' is not a valid value").arg(text));
+    if (!ok) throw Failure(QStringLiteral("'%1' is not a valid %2").arg(text, expected));
     return result;
 }
 

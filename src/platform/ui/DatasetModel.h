@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/db/FieldDef.h"
-#include "platform/db/Query.h"
-
 #include <QAbstractTableModel>
 #include <QLocale>
 #include <vector>
+
+#include "platform/db/FieldDef.h"
+#include "platform/db/Query.h"
 
 namespace ledgora::ui {
 

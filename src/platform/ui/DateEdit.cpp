@@ -1,7 +1,7 @@
 #include "platform/ui/DateEdit.h"
 
-#include <QLineEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace ledgora::ui {
 

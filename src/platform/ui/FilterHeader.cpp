@@ -30,7 +30,6 @@ void FilterHeader::createFilterCells(int columns) {
     for (int column = 0; column < columns; ++column) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("filterCell%1").arg(column));
-        edit->setFrame(false);
         edit->setClearButtonEnabled(true);
         connect(edit, &QLineEdit::textChanged, this, [this] { m_delay.start(); });
         connect(edit, &QLineEdit::editingFinished, this, &FilterHeader::applyNow);
@@ -62,7 +61,8 @@ void FilterHeader::applyNow() {
 bool FilterHeader::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         const auto found = std::find(m_edits.begin(), m_edits.end(), watched);
-        if (found != m_edits.end()) emit filterCellEntered(static_cast<int>(found - m_edits.begin()));
+        if (found != m_edits.end())
+            emit filterCellEntered(static_cast<int>(found - m_edits.begin()));
     }
     return QHeaderView::eventFilter(watched, event);
 }

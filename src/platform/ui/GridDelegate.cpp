@@ -1,9 +1,9 @@
 #include "platform/ui/GridDelegate.h"
 
-#include "platform/ui/DateEdit.h"
-
 #include <QDate>
 #include <QLineEdit>
+
+#include "platform/ui/DateEdit.h"
 
 namespace ledgora::ui {
 

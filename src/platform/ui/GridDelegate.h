@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/GridStyleSheet.h"
-
 #include <QStyledItemDelegate>
+
+#include "platform/ui/GridStyleSheet.h"
 
 namespace ledgora::ui {
 

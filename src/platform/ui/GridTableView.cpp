@@ -1,5 +1,10 @@
 #include "platform/ui/GridTableView.h"
 
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
 #include "platform/db/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DatasetModel.h"
@@ -7,11 +12,6 @@
 #include "platform/ui/GridDelegate.h"
 #include "platform/ui/GridFilterProxy.h"
 #include "platform/ui/GridStyleSheet.h"
-
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QTimer>
 
 namespace ledgora::ui {
 
@@ -121,7 +121,10 @@ void GridTableView::setColumnFilter(int column, const QString& text) {
 }
 
 void GridTableView::onFiltersChanged(const std::vector<QString>& texts) {
-    if (m_proxy) m_proxy->setColumnFilters(texts);
+    if (!m_proxy) return;
+    m_proxy->setColumnFilters(texts);
+    // A filter that hides the focused row moves the focus to the first row that passes.
+    if (focusedViewRow() < 0 && filteredRecordCount() > 0) runGuarded([this] { focusFirstRow(); });
 }
 
 int GridTableView::filteredRecordCount() const { return m_proxy ? m_proxy->rowCount() : 0; }

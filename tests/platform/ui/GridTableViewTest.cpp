@@ -1,3 +1,11 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+
 #include "GridTestTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetModel.h"
@@ -8,14 +16,6 @@
 #include "platform/ui/GridNavigator.h"
 #include "platform/ui/GridTableView.h"
 #include "platform/ui/RecordingMessageSink.h"
-
-#include <gtest/gtest.h>
-
-#include <QAbstractItemModelTester>
-#include <QApplication>
-#include <QHeaderView>
-#include <QLineEdit>
-#include <QTest>
 
 using ledgora::db::Query;
 using ledgora::test::GridTestTable;
@@ -47,9 +47,7 @@ struct GridFixture {
     }
     GridTableView* view() { return grid.view(); }
     Query& query() { return table.query(); }
-    QString idAt(int viewRow) {
-        return view()->model()->index(viewRow, Id).data().toString();
-    }
+    QString idAt(int viewRow) { return view()->model()->index(viewRow, Id).data().toString(); }
     QStringList shownIds() {
         QStringList ids;
         for (int row = 0; row < view()->model()->rowCount(); ++row) ids << idAt(row);
@@ -114,13 +112,26 @@ TEST(GridFilter, MatchesDisplayTextIgnoringCase) {
     };
     GridFixture f;
     for (const Case& c : cases) {
-        for (int column = 0; column < 5; ++column) f.view()->filterHeader()->filterCell(column)->clear();
+        for (int column = 0; column < 5; ++column)
+            f.view()->filterHeader()->filterCell(column)->clear();
         for (const auto& [column, text] : c.conditions)
             f.view()->filterHeader()->filterCell(column)->setText(text);
         f.view()->filterHeader()->applyNow();
         EXPECT_EQ(f.shownIds(), c.expected) << c.expected.join(',').toStdString();
         EXPECT_EQ(f.view()->filteredRecordCount(), c.expected.size());
     }
+}
+
+TEST(GridFilter, HidingTheFocusedRowFocusesTheFirstThatPasses) {
+    RecordingMessageSink sink;
+    GridFixture f;
+    f.query().setCurrentRow(0);            // a1
+    f.view()->setColumnFilter(Nume, "a");  // Ana and bogdan pass: the focus stays
+    EXPECT_EQ(f.query().asString("id"), "a1");
+    f.view()->setColumnFilter(Nume, "bog");
+    EXPECT_EQ(f.query().asString("id"), "b2");
+    EXPECT_EQ(f.view()->currentIndex().row(), 0);
+    EXPECT_EQ(f.grid.navigator()->infoText(), "Record 1 of 1");
 }
 
 TEST(GridFilter, TypingAppliesAfterThePauseOrAtEnter) {
@@ -201,6 +212,8 @@ TEST(GridFocus, FailedWriteBackKeepsTheChangeAndTheFocus) {
     QTRY_COMPARE(f.view()->currentIndex().row(), 0);
     EXPECT_EQ(f.table.stored("a1", "suma"), "12.5");
 
+    EXPECT_FALSE(model->setData(model->index(0, Suma), QStringLiteral("sapte")));
+    EXPECT_EQ(sink.errors.last(), "'sapte' is not a valid floating point value.");
     ASSERT_TRUE(model->setData(model->index(0, Suma), QStringLiteral("7,25")));
     f.view()->setCurrentIndex(model->index(1, Suma));
     EXPECT_EQ(f.query().currentRow(), 1);

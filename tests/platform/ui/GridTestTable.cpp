@@ -1,10 +1,10 @@
 #include "GridTestTable.h"
 
-#include "platform/db/ResultSet.h"
-#include "support/TestEnv.h"
-
 #include <QCoreApplication>
 #include <atomic>
+
+#include "platform/db/ResultSet.h"
+#include "support/TestEnv.h"
 
 namespace ledgora::test {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/db/Connection.h"
-#include "platform/db/Query.h"
-
 #include <QString>
 #include <memory>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 
 namespace ledgora::test {
 
