@@ -298,17 +298,23 @@ int main(int argc, char** argv) {
         if (only == QStringLiteral("list")) return 0;
         database.addCollectionsToImport();
 
-        // Import of every listed collection: 10,000 procedure calls, against a raw loop.
-        const double rawImport = millisecondsOf([&] {
-            for (int i = 1; i <= kImportedRows; ++i) {
-                const QByteArray id = QStringLiteral("R-%1").arg(i, 6, 10, QChar('0')).toUtf8();
-                const char* values[] = {"ana", id.constData()};
-                PgResult result(PQexecParams(raw.get(), "SELECT * FROM o_kasvira_c_ins_kiv($1, $2)",
-                                             2, nullptr, values, nullptr, nullptr, 0));
-                if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
-                    throw std::runtime_error(PQresultErrorMessage(result.get()));
-            }
-        });
+        // Import of every listed collection: 10,000 procedure calls, against a raw loop of the
+        // same calls, half run before and half after the window's so that both see the same
+        // server.
+        const auto rawLoop = [&](int from, int to) {
+            return millisecondsOf([&] {
+                for (int i = from; i <= to; ++i) {
+                    const QByteArray id = QStringLiteral("R-%1").arg(i, 6, 10, QChar('0')).toUtf8();
+                    const char* values[] = {"ana", id.constData()};
+                    PgResult result(PQexecParams(raw.get(),
+                                                 "SELECT * FROM o_kasvira_c_ins_kiv($1, $2)", 2,
+                                                 nullptr, values, nullptr, nullptr, 0));
+                    if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
+                        throw std::runtime_error(PQresultErrorMessage(result.get()));
+                }
+            });
+        };
+        double rawImport = rawLoop(1, kImportedRows / 2);
         view->sortByColumn(-1, Qt::AscendingOrder);
         window.DateEditDataIncep->setDate(QDate(2040, 1, 1));
         window.ButtonCautaClick();
@@ -316,6 +322,7 @@ int main(int argc, char** argv) {
         std::printf("collections to import: %d\n", view->filteredRecordCount());
         const double windowImport =
             millisecondsOf([&] { window.ButtonImportaToateIncasarileClick(); });
+        rawImport += rawLoop(kImportedRows / 2 + 1, kImportedRows);
         const double rawRate = kImportedRows / (rawImport / 1000);
         const double windowRate = kImportedRows / (windowImport / 1000);
         std::printf("%-58s %9.0f calls/s\n", "raw libpq loop", rawRate);

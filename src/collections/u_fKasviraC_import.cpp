@@ -39,30 +39,39 @@ private:
     bool& m_flag;
 };
 
-/// Finds the list rows of collections by id; rebuilt only when the list has changed under it.
+/// Finds the list rows of collections by id. The rows are expected where they were; once the
+/// list has changed under the walk, they are looked up by id, and the index is made again only
+/// when the list changes once more.
 class RowLocator {
 public:
     explicit RowLocator(const ledgora::db::Query& list)
         : m_list(list), m_idField(list.fieldIndex(kId)) {}
 
     /// The row holding `id` now, -1 when the list holds it no more.
-    int rowOf(const QString& id, int lastKnownRow) {
-        if (lastKnownRow >= 0 && lastKnownRow < m_list.recordCount() &&
-            m_list.value(lastKnownRow, m_idField).toString() == id)
-            return lastKnownRow;
+    int rowOf(const QString& id, int whereItWas) {
+        const int guess = m_indexed ? m_rows.value(id, -1) : whereItWas;
+        if (holds(guess, id)) return guess;
         rebuild();
-        return m_rows.value(id, -1);
+        const int row = m_rows.value(id, -1);
+        return holds(row, id) ? row : -1;
     }
 
 private:
+    bool holds(int row, const QString& id) const {
+        return row >= 0 && row < m_list.recordCount() &&
+               m_list.value(row, m_idField).toString() == id;
+    }
+
     void rebuild() {
         m_rows.clear();
         for (int row = 0; row < m_list.recordCount(); ++row)
             m_rows.insert(m_list.value(row, m_idField).toString(), row);
+        m_indexed = true;
     }
 
     const ledgora::db::Query& m_list;
     int m_idField;
+    bool m_indexed = false;
     QHash<QString, int> m_rows;
 };
 

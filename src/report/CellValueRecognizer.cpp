@@ -1,5 +1,9 @@
 #include "report/CellValueRecognizer.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstdint>
 #include <exception>
 
@@ -48,6 +52,34 @@ bool takeDigits(QStringView text, qsizetype& i, int most, std::uint32_t& value, 
     return true;
 }
 
+// Whether the character c and whether an ASCII digit occur in the text; eight characters at a
+// time where the processor has SSE2.
+void scanLetters(QStringView text, char16_t c, bool& found, bool& digit) {
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    unsigned seen = 0, digits = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(c));
+    const __m128i zeroDigit = _mm_set1_epi16(u'0');
+    const __m128i nine = _mm_set1_epi16(9);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        seen |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, wanted)));
+        // v - '0' <= 9 unsigned: the saturating subtraction of 9 leaves 0
+        const __m128i offset = _mm_subs_epu16(_mm_sub_epi16(v, zeroDigit), nine);
+        digits |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(offset, zero)));
+    }
+#endif
+    for (; i < n; ++i) {
+        seen |= unsigned(p[i] == c);
+        digits |= unsigned(isAsciiDigit(p[i]));
+    }
+    found = seen != 0;
+    digit = digits != 0;
+}
+
 }  // namespace
 
 CellValueRecognizer::CellValueRecognizer(const TSpreadSheetFormatSettings& settings)
@@ -62,8 +94,8 @@ CellValueRecognizer::CellValueRecognizer(const TSpreadSheetFormatSettings& setti
     for (char16_t c = 0; c < 128; ++c) {
         if (!isAsciiLetter(c)) continue;
         const char16_t lower = c | 0x20;
-        m_letterMayStart[c] = lower == u'n' || lower == u'i' || mayStartAs(c, sTrue()) ||
-                              mayStartAs(c, sFalse());
+        m_letterMayStart[c] =
+            lower == u'n' || lower == u'i' || mayStartAs(c, sTrue()) || mayStartAs(c, sFalse());
         m_letterMayStartWithDigit[c] = m_letterMayStart[c] || mayStartAs(c, data.TimeAMString) ||
                                        mayStartAs(c, kAm) || mayStartAs(c, data.TimePMString) ||
                                        mayStartAs(c, kPm);
@@ -78,10 +110,10 @@ CellValueRecognizer::CellValueRecognizer(const TSpreadSheetFormatSettings& setti
     bool wordsPlain = true;
     for (QStringView word : {QStringView(sTrue()), QStringView(sFalse())})
         wordsPlain = wordsPlain && !word.isEmpty() && isAsciiLetter(word.front().unicode());
-    m_numbers = wordsPlain && !special(m_decimal) &&
-                (m_currencyFirst == 0 ||
-                 !(isAsciiDigit(m_currencyFirst) || m_currencyFirst == u'+' ||
-                   m_currencyFirst == u'-' || m_currencyFirst == m_decimal));
+    m_numbers =
+        wordsPlain && !special(m_decimal) &&
+        (m_currencyFirst == 0 || !(isAsciiDigit(m_currencyFirst) || m_currencyFirst == u'+' ||
+                                   m_currencyFirst == u'-' || m_currencyFirst == m_decimal));
 
     bool designatorsPlain = true;
     for (char16_t d = u'0'; d <= u'9'; ++d)
@@ -94,8 +126,8 @@ CellValueRecognizer::CellValueRecognizer(const TSpreadSheetFormatSettings& setti
                  m_currencyFirst == m_dateSeparator || m_currencyFirst == m_timeSeparator));
     if (m_dates) {
         // Where the day, month and year stand: read from the general date rule itself.
-        const char16_t probe[] = {u'1', u'1', u'1', m_dateSeparator, u'2', u'2',
-                                  u'2', m_dateSeparator, u'3', u'3', u'3'};
+        const char16_t probe[] = {
+            u'1', u'1', u'1', m_dateSeparator, u'2', u'2', u'2', m_dateSeparator, u'3', u'3', u'3'};
         TCalendarDateTime parts;
         if (tryTextToCalendarDateTime(QStringView(probe, 11), data, QChar(m_dateSeparator),
                                       *settings.Calendar, parts) &&
@@ -130,14 +162,10 @@ CellValueRecognizer::Outcome CellValueRecognizer::LetterFirst(QStringView text) 
     if (first == m_decimal || first == applicationFormatSettings().DecimalSeparator.unicode())
         return Outcome::Undecided;
     if (m_letterMayStart[first]) return Outcome::Undecided;
-    bool digit = false;
-    const char16_t currency = m_currencyFirst;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == currency && currency != 0) return Outcome::Undecided;
-        digit |= isAsciiDigit(u);
-    }
-    if (digit && m_letterMayStartWithDigit[first]) return Outcome::Undecided;
+    bool currency = false, digit = false;
+    scanLetters(text, m_currencyFirst, currency, digit);
+    if ((currency && m_currencyFirst != 0) || (digit && m_letterMayStartWithDigit[first]))
+        return Outcome::Undecided;
     return Outcome::Text;
 }
 
@@ -173,10 +201,14 @@ CellValueRecognizer::Outcome CellValueRecognizer::DigitsFirst(QStringView text,
         return Outcome::Undecided;
     }
     if (i != n || !m_numbers || digits > kMaxDigits) return Outcome::Undecided;
-    // The same arithmetic as the general float conversion's exact case.
-    const double magnitude = fractionDigits == 0
-                                 ? double(mantissa)
-                                 : double(mantissa) / kPowersOfTen[fractionDigits];
+    // The same arithmetic as the general float conversion's exact case. A whole number is
+    // exact and below 2^52, so dropping a tiny fraction leaves it as it is.
+    if (fractionDigits == 0) {
+        const double whole = double(mantissa);
+        value = sheet::CellValue::number(negative ? -whole : whole);
+        return Outcome::Value;
+    }
+    const double magnitude = double(mantissa) / kPowersOfTen[fractionDigits];
     value = sheet::CellValue::number(WithoutTinyFraction(negative ? -magnitude : magnitude));
     return Outcome::Value;
 }

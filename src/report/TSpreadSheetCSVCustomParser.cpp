@@ -94,7 +94,8 @@ bool TSpreadSheetCSVCustomParser::ReadPiece(qsizetype ahead) {
         const qsizetype kept = m_end - keep;
         const qsizetype position = FChars - keep;
         if (kept > m_windowSize / 2 || m_windowSize == 0) {
-            const qsizetype size = std::max(kWindowChars, 2 * kept + 16);
+            // Twice the value, but never more than the rest of the text needs.
+            const qsizetype size = std::max(kWindowChars, kept + std::min(kept, m_notYetRead) + 16);
             auto larger = std::unique_ptr<char16_t[]>(new char16_t[std::size_t(size)]);
             if (kept) std::memcpy(larger.get(), keep, std::size_t(kept) * sizeof(char16_t));
             m_window = std::move(larger);

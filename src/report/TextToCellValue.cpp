@@ -161,13 +161,6 @@ bool acceptedNumber(QStringView text, QChar separator, double& value) {
 
 }  // namespace
 
-double WithoutTinyFraction(double number) {
-    constexpr double kTwoTo52 = 4503599627370496.0;  // from here on every double is whole
-    if (!(std::abs(number) < kTwoTo52)) return number;
-    const double whole = std::copysign(double(std::int64_t(number)), number);
-    return std::abs(number - whole) <= 1e-12 ? whole : number;
-}
-
 void RemoveThousandSeparators(QString& text, const TSpreadSheetFormatSettings& settings) {
     const QChar separator = settings.Data.ThousandSeparator;
     if (separator.isNull()) return;

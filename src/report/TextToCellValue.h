@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringView>
+#include <cmath>
+#include <cstdint>
 
 #include "platform/locale/SpreadSheetFormatSettings.h"
 #include "platform/sheet/CellValue.h"
@@ -35,7 +37,12 @@ bool TryTextToDateTime(QStringView text, double& dateTime,
 
 /// The number rule's last step: a fraction of at most 1E-12 is noise from the text's decimal
 /// digits and is dropped, toward zero.
-double WithoutTinyFraction(double number);
+inline double WithoutTinyFraction(double number) {
+    constexpr double kTwoTo52 = 4503599627370496.0;  // from here on every double is whole
+    if (!(std::abs(number) < kTwoTo52)) return number;
+    const double whole = std::copysign(double(std::int64_t(number)), number);
+    return std::abs(number - whole) <= 1e-12 ? whole : number;
+}
 
 /// True when the text equals the word, ignoring letter case, over the same length.
 bool SameBooleanName(QStringView text, QStringView word);

@@ -6,6 +6,7 @@
 
 #include "WindowFixture.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/GridTableView.h"
@@ -147,6 +148,8 @@ TEST(ImportAll, AFailingCallStopsTheWalkAtItsRow) {
     EXPECT_EQ(f.stored("T-4", "tip_doc_kiv"), "");
     EXPECT_EQ(f.list().asString("id"), "FAIL-3");
     EXPECT_EQ(f.window().Grid1DBTableView1->focusedViewRow(), 2);
+    EXPECT_EQ(f.window().Grid1DBTableView1->currentIndex().row(), 2);
+    EXPECT_TRUE(f.window().Grid1->updatesEnabled());
     // Not read again: the flags are those of the search.
     const int idField = f.list().fieldIndex("id");
     const int flagField = f.list().fieldIndex("este_in_kiv");

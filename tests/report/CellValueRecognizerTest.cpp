@@ -70,8 +70,8 @@ TFormatSettings digitCurrencySettings() {
     return s;
 }
 
-const TFormatSettings kAllSettings[] = {fullStopSettings(), romanianSettings(),
-                                        yearFirstSettings(), digitCurrencySettings()};
+const TFormatSettings kAllSettings[] = {fullStopSettings(), romanianSettings(), yearFirstSettings(),
+                                        digitCurrencySettings()};
 
 struct Outcome {
     bool recognised = false;
@@ -115,15 +115,16 @@ void expectSame(QStringView text, const CellValueRecognizer& recognizer) {
     ASSERT_EQ(got.failure, want.failure);
     ASSERT_EQ(got.recognised, want.recognised);
     ASSERT_EQ(got.value, want.value);
-    if (got.value.kind() == CellKind::Number || got.value.kind() == CellKind::DateTime)
+    if (got.value.kind() == CellKind::Number || got.value.kind() == CellKind::DateTime) {
         ASSERT_EQ(bits(got.value.asDouble()), bits(want.value.asDouble()));
+    }
 }
 
 // The reader's settings over given locale data, with the same data application-wide.
 class ReaderSettings {
 public:
     explicit ReaderSettings(const TFormatSettings& settings,
-                   locale::TSpreadSheetDateTimeSystem system = locale::dts1900)
+                            locale::TSpreadSheetDateTimeSystem system = locale::dts1900)
         : m_scope(settings), m_settings(settings, settings, system), m_recognizer(m_settings) {}
     const CellValueRecognizer& recognizer() const { return m_recognizer; }
 
@@ -134,22 +135,118 @@ private:
 };
 
 const char16_t* const kTable[] = {
-    u"12.50", u"12,50", u"-12.50", u"+12.50", u"-0", u"+0", u"-0.0", u"007", u"0.0000000000001",
-    u"1.0000000000001", u"999999999999999", u"9999999999999999", u"123456789012.345",
-    u"99999999999999.9", u"1.", u".5", u"1..2", u"1.2.3", u"1,234.50", u"1.234,50", u"1e2",
-    u"1E2", u"12 ", u" 12", u"1/15/2024", u"1/15/2024 13:45:12", u"1/15/2024 13:45",
-    u"1/15/2024 13", u"1/15/2024 24:00", u"1/15/2024 23:60", u"1/15/2024 9:5:7",
-    u"1/15/2024 10:30 PM", u"1/15/2024  10:30", u"2/30/2024", u"2/29/2023", u"2/29/2024",
-    u"1/15/24", u"1/15/49", u"1/15/50", u"1/15/0", u"0/15/2024", u"13/1/2024", u"1/15/10000",
-    u"12345/1/2024", u"1-15-2024", u"15.01.2024", u"15.01.2024 10:30", u"15/01/2024",
-    u"31.02.2024", u"2024-01-15", u"1/15/2024 13:45:12.5", u"1/15/2024 13:45:12 ", u"10:30",
-    u"Magazin Alfa", u"KSV0123456789", u"Aprobat", u"Respins", u"Rambursat", u"Plata card",
-    u"RON", u"RON 12", u"12 RON", u"True", u"TRUE", u"true", u"False", u"fALSE", u"Fals",
-    u"Tx", u"NaN", u"nan", u"INF", u"Inf", u"-INF", u"+inf", u"e2", u"E2", u"Euro", u"$5",
-    u"5$", u"AM 10:30", u"PM 1", u"am10", u"Kd 5", u"R 10:30", u"R", u"Kd", u"a.m. 10:30",
-    u"p.m. 1:00", u"x=1", u"a\"b", u"=1", u"\"1\"", u"ă", u"Ș1", u"ſ", u"\u212A5",
-    u"1-", u"1-5", u"-1-5", u"2024-1-15", u"2024-01-15 10:30", u"-", u"+", u"$", u"(1)",
-    u"($1)", u"INF $", u"1E15 $", u"$922337203685477.5807", u"1.5E400", u"12:30:45",
+    u"12.50",
+    u"12,50",
+    u"-12.50",
+    u"+12.50",
+    u"-0",
+    u"+0",
+    u"-0.0",
+    u"007",
+    u"0.0000000000001",
+    u"1.0000000000001",
+    u"999999999999999",
+    u"9999999999999999",
+    u"123456789012.345",
+    u"99999999999999.9",
+    u"1.",
+    u".5",
+    u"1..2",
+    u"1.2.3",
+    u"1,234.50",
+    u"1.234,50",
+    u"1e2",
+    u"1E2",
+    u"12 ",
+    u" 12",
+    u"1/15/2024",
+    u"1/15/2024 13:45:12",
+    u"1/15/2024 13:45",
+    u"1/15/2024 13",
+    u"1/15/2024 24:00",
+    u"1/15/2024 23:60",
+    u"1/15/2024 9:5:7",
+    u"1/15/2024 10:30 PM",
+    u"1/15/2024  10:30",
+    u"2/30/2024",
+    u"2/29/2023",
+    u"2/29/2024",
+    u"1/15/24",
+    u"1/15/49",
+    u"1/15/50",
+    u"1/15/0",
+    u"0/15/2024",
+    u"13/1/2024",
+    u"1/15/10000",
+    u"12345/1/2024",
+    u"1-15-2024",
+    u"15.01.2024",
+    u"15.01.2024 10:30",
+    u"15/01/2024",
+    u"31.02.2024",
+    u"2024-01-15",
+    u"1/15/2024 13:45:12.5",
+    u"1/15/2024 13:45:12 ",
+    u"10:30",
+    u"Magazin Alfa",
+    u"KSV0123456789",
+    u"Aprobat",
+    u"Respins",
+    u"Rambursat",
+    u"Plata card",
+    u"RON",
+    u"RON 12",
+    u"12 RON",
+    u"True",
+    u"TRUE",
+    u"true",
+    u"False",
+    u"fALSE",
+    u"Fals",
+    u"Tx",
+    u"NaN",
+    u"nan",
+    u"INF",
+    u"Inf",
+    u"-INF",
+    u"+inf",
+    u"e2",
+    u"E2",
+    u"Euro",
+    u"$5",
+    u"5$",
+    u"AM 10:30",
+    u"PM 1",
+    u"am10",
+    u"Kd 5",
+    u"R 10:30",
+    u"R",
+    u"Kd",
+    u"a.m. 10:30",
+    u"p.m. 1:00",
+    u"x=1",
+    u"a\"b",
+    u"=1",
+    u"\"1\"",
+    u"ă",
+    u"Ș1",
+    u"ſ",
+    u"\u212A5",
+    u"1-",
+    u"1-5",
+    u"-1-5",
+    u"2024-1-15",
+    u"2024-01-15 10:30",
+    u"-",
+    u"+",
+    u"$",
+    u"(1)",
+    u"($1)",
+    u"INF $",
+    u"1E15 $",
+    u"$922337203685477.5807",
+    u"1.5E400",
+    u"12:30:45",
 };
 
 TEST(CellValueRecognizer, AgreesWithTheGeneralRulesOnATable) {
@@ -198,9 +295,9 @@ QString randomText(std::mt19937_64& random, const TFormatSettings& settings) {
             return t;
         }
         case 2: {  // a word, maybe with digits
-            static const char16_t* const words[] = {u"Plata", u"KSV", u"Aprobat", u"nan", u"inf",
-                                                    u"True", u"false", u"AM", u"pm", u"RON",
-                                                    u"e", u"Respins", u"a.m."};
+            static const char16_t* const words[] = {
+                u"Plata", u"KSV", u"Aprobat", u"nan", u"inf",     u"True", u"false",
+                u"AM",    u"pm",  u"RON",     u"e",   u"Respins", u"a.m."};
             QString t = QString::fromUtf16(words[pick(13)]);
             if (pick(2)) t += digits(10);
             return t;
@@ -231,11 +328,16 @@ TEST(CellValueRecognizer, ShortcutsTakeTheCommonReportShapes) {
         const ReaderSettings& setup;
         const char16_t* text;
     } cases[] = {
-        {fullStop, u"Magazin Alfa"},       {fullStop, u"KSV0123456789"},
-        {fullStop, u"Aprobat"},            {fullStop, u"RON"},
-        {fullStop, u"1234.56"},            {fullStop, u"-17"},
-        {fullStop, u"1/15/2024 13:45:12"}, {fullStop, u"1/15/2024"},
-        {romanian, u"1234,56"},            {romanian, u"15.01.2024 13:45:12"},
+        {fullStop, u"Magazin Alfa"},
+        {fullStop, u"KSV0123456789"},
+        {fullStop, u"Aprobat"},
+        {fullStop, u"RON"},
+        {fullStop, u"1234.56"},
+        {fullStop, u"-17"},
+        {fullStop, u"1/15/2024 13:45:12"},
+        {fullStop, u"1/15/2024"},
+        {romanian, u"1234,56"},
+        {romanian, u"15.01.2024 13:45:12"},
         {romanian, u"Magazin Alfa"},
     };
     for (const auto& c : cases) {

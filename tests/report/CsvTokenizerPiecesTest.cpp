@@ -72,8 +72,7 @@ QStringList piecewiseEvents(const QString& text, int most, unsigned seed) {
 QString randomCsv(std::mt19937& random, int length) {
     static const char16_t alphabet[] = u"ab,,\"\"\r\n \t\u0103";
     QString text;
-    for (int i = 0; i < length; ++i)
-        text += QChar(alphabet[random() % (std::size(alphabet) - 1)]);
+    for (int i = 0; i < length; ++i) text += QChar(alphabet[random() % (std::size(alphabet) - 1)]);
     return text;
 }
 
@@ -94,7 +93,8 @@ TEST(CsvTokenizerPieces, SameEventsAsTheWholeText) {
 TEST(CsvTokenizerPieces, LongValuesGrowTheWindow) {
     // A quoted value longer than the window, with doubled quotes and line breaks in it.
     QString value;
-    for (int i = 0; i < 100000; ++i) value += i % 97 == 0 ? QStringLiteral("\"\"\r\n") : QStringLiteral("x");
+    for (int i = 0; i < 100000; ++i)
+        value += i % 97 == 0 ? QStringLiteral("\"\"\r\n") : QStringLiteral("x");
     const QString text = QStringLiteral("a,\"") + value + QStringLiteral("\",b\r\nc,d");
     EXPECT_EQ(piecewiseEvents(text, 70000, 1), wholeEvents(text));
     const QString unterminated = QStringLiteral("a,\"") + value;

@@ -11,8 +11,5 @@ inline constexpr std::size_t kLargeBlockBytes = std::size_t(1) << 21;
 void* mapLargeBlock(std::size_t bytes);
 void* remapLargeBlock(void* block, std::size_t oldBytes, std::size_t newBytes);
 void unmapLargeBlock(void* block, std::size_t bytes);
-/// Asks for huge pages under the whole 2 MiB pages of a large buffer that is about to be written
-/// front to back: one page fault per 2 MiB instead of per 4 KiB. Only a hint.
-void preferHugePages(void* data, std::size_t bytes);
 
 }  // namespace ledgora::sheet

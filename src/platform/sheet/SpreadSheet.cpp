@@ -1,7 +1,6 @@
 #include "platform/sheet/SpreadSheet.h"
 
 #include "platform/sheet/FormatsRepository.h"
-#include "platform/sheet/LargeBlocks.h"
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/Stream.h"
 
@@ -17,7 +16,6 @@ std::unique_ptr<TStream> readWhole(const QString& fileName) {
     const qint64 size = file->Size();
     if (size >= kInMemoryLimit) return file;
     QByteArray bytes(size, Qt::Uninitialized);
-    preferHugePages(bytes.data(), std::size_t(size));
     qint64 read = 0;
     while (read < size) {
         const qint64 chunk = file->ReadInto(bytes.data() + read, size - read);

@@ -1,5 +1,9 @@
 #include "platform/sheet/TableSheet.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 
@@ -14,16 +18,32 @@ constexpr int kLengthBits = 31;
 constexpr std::uint64_t kLengthMask = (std::uint64_t(1) << kLengthBits) - 1;
 constexpr std::uint64_t kMaxPoolOffset = std::uint64_t(1) << (64 - kLengthBits);
 
-std::uint64_t doubleBits(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
 double bitsDouble(std::uint64_t bits) {
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
+}
+
+// Narrows the characters into out; false when one of them does not fit Latin-1 (out then holds
+// garbage). Eight at a time where the processor has SSE2.
+bool narrowToLatin1(const char16_t* in, std::size_t length, char* out) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= length; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        // The high bytes of all eight must be zero.
+        const __m128i high = _mm_srli_epi16(v, 8);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, zero)) != 0xFFFF) return false;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(v, v));
+    }
+#endif
+    char16_t any = 0;
+    for (; i < length; ++i) {
+        any |= in[i];
+        out[i] = char(in[i]);
+    }
+    return any < 0x100;
 }
 
 }  // namespace
@@ -73,42 +93,9 @@ QString TSpreadSheetCell::AsString() const {
     return cellValueText(AsVariant());
 }
 
-void TSpreadSheetCell::SetAsVariant(const CellValue& value) {
-    std::uint8_t kind = TSpreadSheetTableView::Empty;
-    std::uint64_t payload = 0;
-    switch (value.kind()) {
-        case CellKind::Number:
-            kind = TSpreadSheetTableView::Number;
-            payload = doubleBits(value.asDouble());
-            break;
-        case CellKind::DateTime:
-            kind = TSpreadSheetTableView::DateTime;
-            payload = doubleBits(value.asDouble());
-            break;
-        case CellKind::Currency:
-            kind = TSpreadSheetTableView::Currency;
-            payload = std::uint64_t(value.asCurrency());
-            break;
-        case CellKind::Boolean:
-            kind = TSpreadSheetTableView::Boolean;
-            payload = value.asBoolean() ? 1 : 0;
-            break;
-        default:
-            break;
-    }
-    m_sheet->m_cellKinds[m_cell] = kind;
-    m_sheet->m_cellPayloads[m_cell] = payload;
-}
-
 void TSpreadSheetCell::SetAsString(QStringView text) { m_sheet->storeText(m_cell, text); }
 
 // --- rows ---
-
-int TSpreadSheetTableRow::Index() const { return m_sheet->m_rowIndexes[m_slot]; }
-
-TSpreadSheetCell TSpreadSheetTableRow::CreateCell(int column) {
-    return TSpreadSheetCell(m_sheet, m_sheet->createCell(m_slot, column), Index());
-}
 
 std::optional<TSpreadSheetCell> TSpreadSheetTableRow::Cells(int column) const {
     const std::int32_t* columns = m_sheet->m_cellColumns.data();
@@ -231,16 +218,10 @@ void TSpreadSheetTableView::storeText(std::uint32_t cell, QStringView text) {
     const std::size_t offset = m_pool.size();
     if (length > kLengthMask || offset + 2 * length >= kMaxPoolOffset)
         throw SheetError(QStringLiteral("Too much text in one sheet"));
-    // One pass narrows the characters and finds out whether they all fit Latin-1.
     const char16_t* in = text.utf16();
     char* out = m_pool.extend(length);
-    char16_t any = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        any |= in[i];
-        out[i] = char(in[i]);
-    }
     std::uint8_t kind = Latin1Text;
-    if (any >= 0x100) {
+    if (!narrowToLatin1(in, length, out)) {
         m_pool.truncate(offset);
         std::memcpy(m_pool.extend(2 * length), in, 2 * length);
         kind = Utf16Text;

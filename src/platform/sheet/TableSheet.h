@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -38,7 +39,7 @@ public:
     QString Text() const;
 
     /// Stores a typed value; the null value empties the cell.
-    void SetAsVariant(const CellValue& value);
+    inline void SetAsVariant(const CellValue& value);
     /// Stores the text unchanged (no formula is ever made of it).
     void SetAsString(QStringView text);
 
@@ -56,9 +57,9 @@ private:
 /// A row of a table sheet; a handle with the same validity as a cell's.
 class TSpreadSheetTableRow {
 public:
-    int Index() const;
+    inline int Index() const;
     /// The cell at column, created when absent (its column with it).
-    TSpreadSheetCell CreateCell(int column);
+    inline TSpreadSheetCell CreateCell(int column);
     /// The cell at column, if the row has one.
     std::optional<TSpreadSheetCell> Cells(int column) const;
     int CellCount() const;
@@ -226,5 +227,40 @@ private:
     PodArray<std::int32_t> m_farColumns;    // sorted, the columns from kNearColumns on
     int m_columnCount = 0;
 };
+
+// Inline: the reader calls these for every value of a file.
+
+inline void TSpreadSheetCell::SetAsVariant(const CellValue& value) {
+    std::uint8_t kind = TSpreadSheetTableView::Empty;
+    std::uint64_t payload = 0;
+    switch (value.kind()) {
+        case CellKind::Number:
+            kind = TSpreadSheetTableView::Number;
+            payload = std::bit_cast<std::uint64_t>(value.asDouble());
+            break;
+        case CellKind::DateTime:
+            kind = TSpreadSheetTableView::DateTime;
+            payload = std::bit_cast<std::uint64_t>(value.asDouble());
+            break;
+        case CellKind::Currency:
+            kind = TSpreadSheetTableView::Currency;
+            payload = std::uint64_t(value.asCurrency());
+            break;
+        case CellKind::Boolean:
+            kind = TSpreadSheetTableView::Boolean;
+            payload = value.asBoolean() ? 1 : 0;
+            break;
+        default:
+            break;
+    }
+    m_sheet->m_cellKinds[m_cell] = kind;
+    m_sheet->m_cellPayloads[m_cell] = payload;
+}
+
+inline int TSpreadSheetTableRow::Index() const { return m_sheet->m_rowIndexes[m_slot]; }
+
+inline TSpreadSheetCell TSpreadSheetTableRow::CreateCell(int column) {
+    return TSpreadSheetCell(m_sheet, m_sheet->createCell(m_slot, column), Index());
+}
 
 }  // namespace ledgora::sheet

@@ -3,7 +3,6 @@
 #include <QStringDecoder>
 #include <cstring>
 
-#include "platform/sheet/LargeBlocks.h"
 #include "platform/sheet/SheetError.h"
 
 namespace ledgora::sheet {
@@ -50,7 +49,6 @@ QString decodeUtf16(QByteArrayView bytes, bool bigEndian) {
     if (bytes.size() == 1) throw SheetError(TextEncoding::noMappingMessage());
     const qsizetype count = bytes.size() / 2;
     QString text(count, Qt::Uninitialized);
-    preferHugePages(text.data(), std::size_t(count) * sizeof(QChar));
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
     if (bigEndian) {
@@ -64,7 +62,6 @@ QString decodeUtf16(QByteArrayView bytes, bool bigEndian) {
 // Decodes into a text made large enough beforehand, so that a large file's text is written once.
 QString decodeWith(QStringDecoder& decoder, QByteArrayView bytes) {
     QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
-    preferHugePages(text.data(), std::size_t(text.size()) * sizeof(QChar));
     const QChar* end = decoder.appendToBuffer(text.data(), bytes);
     text.truncate(end - text.constData());
     return text;

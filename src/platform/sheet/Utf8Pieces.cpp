@@ -71,7 +71,8 @@ qsizetype Utf8Pieces::ReadInto(char16_t* out, qsizetype room) {
     // A byte gives at most one unit, so `room` bytes always fit.
     const qsizetype n = pieceLength(m_bytes, m_position, room);
     QStringDecoder decoder = strictDecoder();
-    const QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(out), m_bytes.sliced(m_position, n));
+    const QChar* end =
+        decoder.appendToBuffer(reinterpret_cast<QChar*>(out), m_bytes.sliced(m_position, n));
     m_position += n;
     return end - reinterpret_cast<QChar*>(out);
 }

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -16,8 +17,9 @@ DatasetModel::DatasetModel(Query& query, const QLocale& locale, QObject* parent)
     : QAbstractTableModel(parent), m_query(query), m_locale(locale) {
     m_locale.setNumberOptions(m_locale.numberOptions() | QLocale::OmitGroupSeparator);
     m_rowCount = m_query.recordCount();
+    m_columnCount = static_cast<int>(m_query.fields().size());
     m_currentRow = m_query.currentRow();
-    m_caches.resize(m_query.fields().size());
+    m_caches.resize(m_columnCount);
     connect(&m_query, &Query::aboutToReset, this, &DatasetModel::onAboutToReset);
     connect(&m_query, &Query::reset, this, &DatasetModel::onReset);
     connect(&m_query, &Query::rowAboutToBeInserted, this, &DatasetModel::onRowAboutToBeInserted);
@@ -32,12 +34,18 @@ DatasetModel::~DatasetModel() = default;
 
 FieldKind DatasetModel::fieldKind(int column) const { return m_query.fields().at(column).kind; }
 
+QModelIndex DatasetModel::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || row < 0 || column < 0 || row >= m_rowCount || column >= m_columnCount)
+        return {};
+    return createIndex(row, column);
+}
+
 int DatasetModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_rowCount;
 }
 
 int DatasetModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_query.fields().size());
+    return parent.isValid() ? 0 : m_columnCount;
 }
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
@@ -171,11 +179,10 @@ bool DatasetModel::isNumericKind(FieldKind kind) const {
            kind == FieldKind::DateTime || kind == FieldKind::Boolean;
 }
 
-void DatasetModel::fillCacheEntry(ColumnCache& cache, int column, int row) const {
+void DatasetModel::fillKeyEntry(ColumnCache& cache, int column, int row,
+                                const QVariant& value) const {
     const FieldKind kind = fieldKind(column);
-    const QVariant value = m_query.value(row, column);
     const bool null = !value.isValid() || value.isNull();
-    cache.folded[row] = displayText(value, kind).toCaseFolded();
     cache.nulls[row] = null;
     if (!isNumericKind(kind)) return;
     double key = 0;
@@ -197,33 +204,72 @@ void DatasetModel::fillCacheEntry(ColumnCache& cache, int column, int row) const
     cache.keys[row] = key;
 }
 
-void DatasetModel::buildCache(int column) const {
+void DatasetModel::fillCacheEntry(ColumnCache& cache, int column, int row) const {
+    if (!cache.hasTexts && !cache.hasKeys) return;
+    const QVariant value = m_query.value(row, column);
+    if (cache.hasTexts) cache.folded[row] = displayText(value, fieldKind(column)).toCaseFolded();
+    if (cache.hasKeys) fillKeyEntry(cache, column, row, value);
+}
+
+void DatasetModel::buildTexts(int column) const {
     ColumnCache& cache = m_caches[column];
-    if (cache.built) return;
+    if (cache.hasTexts) return;
+    const FieldKind kind = fieldKind(column);
     const int rows = m_query.recordCount();
     cache.folded.assign(rows, QString());
+    for (int row = 0; row < rows; ++row)
+        cache.folded[row] = displayText(m_query.value(row, column), kind).toCaseFolded();
+    cache.hasTexts = true;
+}
+
+void DatasetModel::buildKeys(int column) const {
+    ColumnCache& cache = m_caches[column];
+    if (cache.hasKeys) return;
+    const int rows = m_query.recordCount();
     cache.nulls.assign(rows, 0);
     cache.keys.assign(isNumericKind(fieldKind(column)) ? rows : 0, 0.0);
-    for (int row = 0; row < rows; ++row) fillCacheEntry(cache, column, row);
-    cache.built = true;
+    for (int row = 0; row < rows; ++row)
+        fillKeyEntry(cache, column, row, m_query.value(row, column));
+    cache.hasKeys = true;
+    if (!isNumericKind(fieldKind(column))) buildTexts(column);  // text orders by its folded form
 }
 
 void DatasetModel::prepareColumn(int column) const {
-    if (column >= 0 && column < static_cast<int>(m_caches.size())) buildCache(column);
+    if (column >= 0 && column < static_cast<int>(m_caches.size())) buildTexts(column);
 }
 
 const QString& DatasetModel::foldedText(int row, int column) const {
-    buildCache(column);
+    buildTexts(column);
     return m_caches[column].folded[row];
 }
 
 bool DatasetModel::lessThan(int column, int leftRow, int rightRow) const {
-    buildCache(column);
+    if (column == m_rankedColumn) return m_ranks[leftRow] < m_ranks[rightRow];
+    buildKeys(column);
     const ColumnCache& cache = m_caches[column];
     const bool leftNull = cache.nulls[leftRow], rightNull = cache.nulls[rightRow];
     if (leftNull || rightNull) return leftNull && !rightNull;
     if (isNumericKind(fieldKind(column))) return cache.keys[leftRow] < cache.keys[rightRow];
     return cache.folded[leftRow] < cache.folded[rightRow];
+}
+
+void DatasetModel::prepareSortRanks(int column) const {
+    if (column < 0 || column >= static_cast<int>(m_caches.size()) || column == m_rankedColumn)
+        return;
+    m_rankedColumn = -1;
+    buildKeys(column);
+    std::vector<int> order(m_rowCount);
+    for (int row = 0; row < m_rowCount; ++row) order[row] = row;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int left, int right) { return lessThan(column, left, right); });
+    m_ranks.assign(m_rowCount, 0);
+    // Equal values share a rank, so a stable sort by rank keeps their order.
+    int rank = 0;
+    for (int i = 0; i < m_rowCount; ++i) {
+        if (i > 0 && lessThan(column, order[i - 1], order[i])) ++rank;
+        m_ranks[order[i]] = rank;
+    }
+    m_rankedColumn = column;
 }
 
 void DatasetModel::onAboutToReset() {
@@ -234,8 +280,11 @@ void DatasetModel::onAboutToReset() {
 void DatasetModel::onReset() {
     if (m_announced != Announced::Reset) beginResetModel();
     m_rowCount = m_query.recordCount();
+    m_columnCount = static_cast<int>(m_query.fields().size());
     m_currentRow = m_query.currentRow();
-    m_caches.assign(m_query.fields().size(), ColumnCache{});
+    m_caches.assign(m_columnCount, ColumnCache{});
+    m_rankedColumn = -1;
+    prepareSortRanks(m_sortColumn);
     endResetModel();
     m_announced = Announced::None;
 }
@@ -249,13 +298,15 @@ void DatasetModel::onRowInserted(int row) {
     if (m_announced != Announced::Insert) beginInsertRows({}, row, row);
     for (int column = 0; column < static_cast<int>(m_caches.size()); ++column) {
         ColumnCache& cache = m_caches[column];
-        if (!cache.built) continue;
-        cache.folded.insert(cache.folded.begin() + row, QString());
-        cache.nulls.insert(cache.nulls.begin() + row, 0);
-        if (isNumericKind(fieldKind(column))) cache.keys.insert(cache.keys.begin() + row, 0.0);
+        if (cache.hasTexts) cache.folded.insert(cache.folded.begin() + row, QString());
+        if (cache.hasKeys) {
+            cache.nulls.insert(cache.nulls.begin() + row, 0);
+            if (isNumericKind(fieldKind(column))) cache.keys.insert(cache.keys.begin() + row, 0.0);
+        }
         fillCacheEntry(cache, column, row);
     }
     ++m_rowCount;
+    m_rankedColumn = -1;
     if (m_currentRow >= row) ++m_currentRow;
     endInsertRows();
     m_announced = Announced::None;
@@ -270,12 +321,14 @@ void DatasetModel::onRowRemoved(int row) {
     if (m_announced != Announced::Remove) beginRemoveRows({}, row, row);
     for (int column = 0; column < static_cast<int>(m_caches.size()); ++column) {
         ColumnCache& cache = m_caches[column];
-        if (!cache.built) continue;
-        cache.folded.erase(cache.folded.begin() + row);
-        cache.nulls.erase(cache.nulls.begin() + row);
-        if (isNumericKind(fieldKind(column))) cache.keys.erase(cache.keys.begin() + row);
+        if (cache.hasTexts) cache.folded.erase(cache.folded.begin() + row);
+        if (cache.hasKeys) {
+            cache.nulls.erase(cache.nulls.begin() + row);
+            if (isNumericKind(fieldKind(column))) cache.keys.erase(cache.keys.begin() + row);
+        }
     }
     --m_rowCount;
+    m_rankedColumn = -1;
     if (m_currentRow > row) --m_currentRow;
     endRemoveRows();
     m_announced = Announced::None;
@@ -283,9 +336,9 @@ void DatasetModel::onRowRemoved(int row) {
 
 void DatasetModel::onRowChanged(int row) {
     if (row < 0 || row >= m_rowCount) return;
+    m_rankedColumn = -1;
     for (int column = 0; column < static_cast<int>(m_caches.size()); ++column) {
-        ColumnCache& cache = m_caches[column];
-        if (cache.built) fillCacheEntry(cache, column, row);
+        fillCacheEntry(m_caches[column], column, row);
     }
     ++m_notifying;
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));

@@ -29,6 +29,9 @@ public:
     const QLocale& locale() const { return m_locale; }
     db::FieldKind fieldKind(int column) const;
 
+    /// Without the generic checks through rowCount() and columnCount(): a sort asks for millions
+    /// of indexes.
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -51,6 +54,11 @@ public:
     const QString& foldedText(int row, int column) const;
     /// Orders two rows by a column: nulls first, then by typed value (text ignoring case).
     bool lessThan(int column, int leftRow, int rightRow) const;
+    /// Ranks every row by a column once, so that the comparisons of a whole sort cost next to
+    /// nothing. The ranks hold until the rows change; lessThan() compares values after that.
+    void prepareSortRanks(int column) const;
+    /// The column the rows are sorted by (-1: none): a new set of rows is ranked by it at once.
+    void setSortColumn(int column) { m_sortColumn = column; }
 
     /// True while the model reports a change of the dataset: views moving their focus then are
     /// following the change, not asking for a move.
@@ -60,14 +68,20 @@ public:
     static QString indicatorMark(db::Query::State state);
 
 private:
+    /// Per column, each part built on first use: the folded texts for filtering (and ordering
+    /// text), the null flags and numeric keys for ordering.
     struct ColumnCache {
-        bool built = false;
+        bool hasTexts = false;
+        bool hasKeys = false;
         std::vector<QString> folded;
-        std::vector<double> keys;  ///< numeric kinds only
         std::vector<char> nulls;
+        std::vector<double> keys;  ///< numeric kinds only
     };
 
-    void buildCache(int column) const;
+    void buildTexts(int column) const;
+    void buildKeys(int column) const;
+    void fillKeyEntry(ColumnCache& cache, int column, int row, const QVariant& value) const;
+    /// Refreshes the built parts of one row's entry.
     void fillCacheEntry(ColumnCache& cache, int column, int row) const;
     bool isNumericKind(db::FieldKind kind) const;
 
@@ -83,11 +97,15 @@ private:
     db::Query& m_query;
     QLocale m_locale;
     int m_rowCount = 0;
+    int m_columnCount = 0;
     int m_currentRow = -1;
     /// The change the dataset has announced and not yet reported.
     enum class Announced { None, Reset, Insert, Remove };
     Announced m_announced = Announced::None;
     int m_notifying = 0;
+    int m_sortColumn = -1;
+    mutable int m_rankedColumn = -1;  ///< column that m_ranks orders, -1 when none
+    mutable std::vector<int> m_ranks;
     mutable std::vector<ColumnCache> m_caches;
 };
 

@@ -26,7 +26,7 @@ void DbMemo::setField(db::Query& dataset, const QString& fieldName) {
 void DbMemo::showCurrentValue() {
     const bool hasRow = m_dataset && m_dataset->isOpen() && m_dataset->currentRow() >= 0;
     const QString value = hasRow ? m_dataset->asString(m_fieldName) : QString();
-    setReadOnly(!hasRow);
+    if (isReadOnly() == hasRow) setReadOnly(!hasRow);
     // Our own edits come back as a row change: leave the text (and the caret) alone then.
     if (value == toPlainText()) return;
     m_showing = true;

@@ -17,6 +17,7 @@ void GridFilterProxy::setColumnFilters(const std::vector<QString>& texts) {
     m_texts = texts;
     m_folded.clear();
     for (const QString& text : texts) m_folded.push_back(text.toCaseFolded());
+    if (sortColumn() >= 0) m_source.prepareSortRanks(sortColumn());
     // One layout change for the whole new set of rows: filtering again row range by row range
     // would announce every gap between passing rows on its own, which over many scattered rows
     // takes seconds.
@@ -31,6 +32,12 @@ bool GridFilterProxy::hasFilter() const {
     for (const QString& text : m_folded)
         if (!text.isEmpty()) return true;
     return false;
+}
+
+void GridFilterProxy::sort(int column, Qt::SortOrder order) {
+    m_source.setSortColumn(column);
+    m_source.prepareSortRanks(column);
+    QSortFilterProxyModel::sort(column, order);
 }
 
 bool GridFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const {

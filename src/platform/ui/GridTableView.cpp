@@ -62,11 +62,7 @@ void GridTableView::setDataset(db::Query& dataset, const QLocale& locale) {
     connect(m_filterHeader, &FilterHeader::filterCellEntered, m_model,
             [this](int column) { m_model->prepareColumn(column); });
     connect(&dataset, &db::Query::currentRowChanged, this, [this] {
-        if (!updatesEnabled()) {
-            m_followPending = true;
-            return;
-        }
-        followDataset();
+        if (updatesEnabled()) followDataset();
     });
     connect(&dataset, &db::Query::stateChanged, this,
             [this] { verticalHeader()->viewport()->update(); });
@@ -154,10 +150,7 @@ void GridTableView::focusViewRow(int viewRow) {
 void GridTableView::focusDatasetRow(int datasetRow) {
     if (!m_dataset || datasetRow < 0 || datasetRow >= m_dataset->recordCount()) return;
     if (m_dataset->currentRow() != datasetRow) m_dataset->setCurrentRow(datasetRow);
-    if (updatesEnabled())
-        showDatasetCurrentRow();
-    else
-        m_followPending = true;
+    if (updatesEnabled()) showDatasetCurrentRow();
 }
 
 bool GridTableView::focusFirstRow() {
@@ -174,7 +167,6 @@ bool GridTableView::focusNextRow() {
 }
 
 void GridTableView::followDataset() {
-    m_followPending = false;
     verticalHeader()->viewport()->update();
     showDatasetCurrentRow();
 }

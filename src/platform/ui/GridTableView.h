@@ -85,7 +85,6 @@ private:
     GridFilterProxy* m_proxy = nullptr;
     FilterHeader* m_filterHeader;
     bool m_syncing = false;
-    bool m_followPending = false;
 };
 
 }  // namespace ledgora::ui

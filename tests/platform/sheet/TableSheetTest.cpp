@@ -79,6 +79,26 @@ TEST(TableSheet, CellsHoldEachKindOfValue) {
     EXPECT_TRUE(sheet.Cell(0, 4)->IsEmpty());
 }
 
+// Texts of every length up to a few blocks of eight, with one character beyond Latin-1 (or the
+// last one of Latin-1) at every position, keep every character.
+TEST(TableSheet, TextsKeepEveryCharacterWhereverAWideOneStands) {
+    TSpreadSheet document;
+    TSpreadSheetTableView& sheet = document.AddSheet();
+    int row = 0;
+    for (int length = 1; length <= 26; ++length) {
+        for (int at = 0; at < length; ++at) {
+            for (const char16_t odd : {u'\u00FF', u'\u0100', u'\u0219', u'\uFFFF'}) {
+                QString text;
+                for (int i = 0; i < length; ++i) text += QChar(u'a' + i % 26);
+                text[at] = QChar(odd);
+                sheet.Rows().CreateItem(row).CreateCell(0).SetAsString(text);
+                ASSERT_EQ(sheet.Cell(row, 0)->Text(), text) << length << " " << at;
+                ++row;
+            }
+        }
+    }
+}
+
 TEST(TableSheet, FarRowsAndColumnsCostNoDenseStorage) {
     TSpreadSheet document;
     TSpreadSheetTableView& sheet = document.AddSheet();

@@ -50,10 +50,23 @@ std::optional<QString> piecewise(const QByteArray& bytes, std::mt19937& random) 
 TEST(Utf8Pieces, SameTextAndSameFailuresAsTheWholeDecoding) {
     // Valid characters of every length, a mark, and bytes that break sequences.
     const QByteArray parts[] = {
-        "a",          ",",          "\r\n",       "\xC4\x83",         "\xE2\x82\xAC",
-        "\xF0\x9F\x98\x80", "\xEF\xBB\xBF", "\x80",       "\xC4",               "\xE2\x82",
-        "\xF0\x9F\x98", "\xC0\xAF",   "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF",
-        "\xEF\xBF\xBF", QByteArray("\0", 1),
+        "a",
+        ",",
+        "\r\n",
+        "\xC4\x83",
+        "\xE2\x82\xAC",
+        "\xF0\x9F\x98\x80",
+        "\xEF\xBB\xBF",
+        "\x80",
+        "\xC4",
+        "\xE2\x82",
+        "\xF0\x9F\x98",
+        "\xC0\xAF",
+        "\xED\xA0\x80",
+        "\xF4\x90\x80\x80",
+        "\xFF",
+        "\xEF\xBF\xBF",
+        QByteArray("\0", 1),
     };
     std::mt19937 random(11);
     int failures = 0;

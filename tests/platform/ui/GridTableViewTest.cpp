@@ -173,6 +173,15 @@ TEST(GridSort, OrdersByTypedValueWithNullsFirst) {
         f.view()->sortByColumn(c.column, c.order);
         EXPECT_EQ(f.shownIds(), c.expected) << c.column;
     }
+
+    // A changed value moves its row to its new place.
+    f.view()->sortByColumn(Suma, Qt::AscendingOrder);
+    f.query().setCurrentRow(1);  // b2, 9
+    f.query().setValue("suma", 500.0);
+    f.query().post();
+    EXPECT_EQ(f.shownIds(), QStringList({"a1", "c3", "b2"}));
+    f.query().refresh();
+    EXPECT_EQ(f.shownIds(), QStringList({"a1", "c3", "b2"}));
 }
 
 TEST(GridFocus, FollowsTheDatasetBothWaysInTheViewOrder) {
