@@ -209,7 +209,11 @@ CellValueRecognizer::Outcome CellValueRecognizer::DigitsFirst(QStringView text,
         return Outcome::Value;
     }
     const double magnitude = double(mantissa) / kPowersOfTen[fractionDigits];
-    value = sheet::CellValue::number(WithoutTinyFraction(negative ? -magnitude : magnitude));
+    const double number = negative ? -magnitude : magnitude;
+    // With at most 11 decimals a fraction is none (the quotient is then exactly whole) or at
+    // least 1E-11, and the rounding of a quotient below 1E15 moves it by under a ninth of that:
+    // it never comes down to 1E-12, so there is nothing to drop.
+    value = sheet::CellValue::number(fractionDigits <= 12 ? number : WithoutTinyFraction(number));
     return Outcome::Value;
 }
 

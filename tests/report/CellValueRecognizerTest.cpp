@@ -145,6 +145,13 @@ const char16_t* const kTable[] = {
     u"007",
     u"0.0000000000001",
     u"1.0000000000001",
+    u"0.00000000001",
+    u"5.00000000001",
+    u"0.000000000001",
+    u"1.000000000001",
+    u"9999.99999999999",
+    u"999.999999999999",
+    u"12345678901.0001",
     u"999999999999999",
     u"9999999999999999",
     u"123456789012.345",
@@ -278,7 +285,14 @@ QString randomText(std::mt19937_64& random, const TFormatSettings& settings) {
         return d;
     };
     const QChar date = settings.DateSeparator, time = settings.TimeSeparator;
-    switch (pick(5)) {
+    switch (pick(6)) {
+        case 5: {  // a decimal of up to 15 digits, its fraction maybe tiny or nearly whole
+            QString t = digits(pick(2) ? 1 : 6) + settings.DecimalSeparator;
+            const int fraction = pick(14) + 1;
+            const QChar fill = pick(2) ? u'0' : u'9';
+            for (int k = fraction - 1; k > 0; --k) t += pick(4) ? fill : QChar(u'0' + pick(10));
+            return t + QChar(u'0' + pick(10));
+        }
         case 0: {  // a decimal
             QString t = pick(4) == 0 ? QStringLiteral("-") : QString();
             t += digits(12);
