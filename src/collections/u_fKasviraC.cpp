@@ -12,6 +12,7 @@
 #include "platform/ui/AnchoredPanel.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DesignFont.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/GridTableView.h"
@@ -55,11 +56,7 @@ constexpr int kReportPanelHeight = 255;
 // Widths of the columns in field order; 0 keeps the grid's default.
 constexpr int kColumnWidths[] = {0, 70, 82, 74, 72, 77, 123, 79, 0, 111};
 
-QFont windowFont() {
-    QFont font(QStringLiteral("Segoe UI"));
-    font.setPixelSize(12);
-    return font;
-}
+QFont windowFont() { return ledgora::ui::designFont(QStringLiteral("Segoe UI"), 12); }
 
 }  // namespace
 
@@ -118,10 +115,7 @@ void TfKasviraC::createComponents() {
 
     Label3 = new QLabel(QStringLiteral("Import incasari Kasvira Comercial(din fisier Excel)"));
     Label3->setObjectName(QStringLiteral("Label3"));
-    QFont titleFont = windowFont();
-    titleFont.setPixelSize(16);
-    titleFont.setBold(true);
-    Label3->setFont(titleFont);
+    Label3->setFont(ledgora::ui::designFont(QStringLiteral("Segoe UI"), 16, true));
     Label3->setStyleSheet(QStringLiteral("color: red;"));
     Panel1->place(Label3, QRect(8, 4, 385, 21), AnchorLeft | AnchorTop, AutoSize::Width);
 

@@ -2,7 +2,9 @@
 
 // The CSV reader and its cell store. The reader reads the stream whole, picks the encoding by
 // byte-order mark (UTF-8, UTF-16 either way round, else the settings' ANSI code page), decodes
-// once and runs the parser over the text. The parser turns the tokenizer's events into one new
+// once and runs the parser over the text. UTF-8 is checked whole first and then decoded a piece
+// at a time as the parser goes, so that a large file's text is never held decoded whole. The
+// parser turns the tokenizer's events into one new
 // table sheet: row i is the text's i-th line, column j a line's j-th value, and a cell exists only
 // for a value that is not empty; unquoted values become typed when they read as a value.
 

@@ -1,4 +1,5 @@
-// Takes pictures of the main window before and after a login and of the login dialog, into the
+// Takes pictures of the main window before and after a login, of the login dialog and of the
+// collections window after a search, into the
 // folder given as the first argument. The login goes to the server named by LEDGORA_PGHOST,
 // LEDGORA_PGPORT, LEDGORA_PGUSER and LEDGORA_PGPASSWORD (the sandbox), as company "Alfa Comert".
 
@@ -12,6 +13,7 @@
 
 #include "app/LedgoraApplication.h"
 #include "app/u_fMenuKasviraC.h"
+#include "collections/u_fKasviraC.h"
 #include "login/u_frmLogin.h"
 #include "platform/ui/AnchoredPanel.h"
 #include "platform/ui/Application.h"
@@ -95,6 +97,13 @@ int main(int argc, char** argv) {
     if (menu.PanelMenu->isHidden()) {
         std::fprintf(stderr, "the login did not succeed: is the sandbox running?\n");
         ok = false;
+    }
+
+    // The collections window after a search of the demo collections.
+    if (ok && fKasviraC) {
+        menu.Button1->click();
+        fKasviraC->ButtonCauta->click();
+        ok = save(*fKasviraC, folder + "/collections.png") && ok;
     }
     ledgora::ui::setMessageSink(nullptr);
     return ok ? 0 : 1;
