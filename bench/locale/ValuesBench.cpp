@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "report/TextToCellValue.h"
+#include "support/ExampleFormatSettings.h"
 
 extern "C" {
 void* __libc_malloc(size_t);
@@ -37,26 +38,8 @@ extern "C" void* realloc(void* p, size_t size) {
 namespace {
 
 using ledgora::locale::TFormatSettings;
-
-TFormatSettings romanian() {
-    TFormatSettings s;
-    s.DecimalSeparator = u',';
-    s.ThousandSeparator = u'.';
-    s.DateSeparator = u'.';
-    s.ShortDateFormat = QStringLiteral("dd.MM.yyyy");
-    s.LongTimeFormat = QStringLiteral("HH:mm:ss");
-    s.TimeAMString = QStringLiteral("a.m.");
-    s.TimePMString = QStringLiteral("p.m.");
-    s.CurrencyString = QStringLiteral("RON");
-    s.ListSeparator = u';';
-    return s;
-}
-
-TFormatSettings fullStop() {
-    TFormatSettings s;
-    s.ShortDateFormat = QStringLiteral("M/d/yyyy");
-    return s;
-}
+using ledgora::test::romanianSettings;
+using ledgora::test::usSettings;
 
 // One report line's fields, as the tokenizer hands them over (quoted fields never come here).
 std::vector<QString> reportFields(bool commaDecimal) {
@@ -97,8 +80,8 @@ void recognise(benchmark::State& state, const TFormatSettings& settings, bool co
     state.counters["allocs/value"] = double(allocated) / double(values ? values : 1);
 }
 
-void RomanianReportFields(benchmark::State& state) { recognise(state, romanian(), true); }
-void FullStopReportFields(benchmark::State& state) { recognise(state, fullStop(), false); }
+void RomanianReportFields(benchmark::State& state) { recognise(state, romanianSettings(), true); }
+void FullStopReportFields(benchmark::State& state) { recognise(state, usSettings(), false); }
 
 BENCHMARK(RomanianReportFields);
 BENCHMARK(FullStopReportFields);

@@ -32,6 +32,7 @@
 #include "platform/ui/RecordingMessageSink.h"
 #include "platform/ui/SpreadSheetView.h"
 #include "report/TSpreadSheetCSVFormat.h"
+#include "support/ExampleFormatSettings.h"
 
 namespace {
 
@@ -114,19 +115,6 @@ QByteArray processorReport(int rows) {
     return text.toUtf8();
 }
 
-ledgora::locale::TFormatSettings romanianSettings() {
-    ledgora::locale::TFormatSettings s;
-    s.DecimalSeparator = u',';
-    s.ThousandSeparator = u'.';
-    s.DateSeparator = u'.';
-    s.ListSeparator = u';';
-    s.ShortDateFormat = "dd.MM.yyyy";
-    s.ShortTimeFormat = "HH:mm";
-    s.LongTimeFormat = "HH:mm:ss";
-    s.CurrencyString = "RON";
-    return s;
-}
-
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -146,7 +134,7 @@ int run(int rows, int runs) {
     }
 
     const CSVFormatRegistration csvFormat;
-    locale::setApplicationFormatSettings(romanianSettings());
+    locale::setApplicationFormatSettings(test::romanianSettings());
     ui::RecordingMessageSink sink;
     TdmCon dataModule({server.host, server.port, server.host, server.user, server.password});
     dataModule.conKiv.setServer(server.host);

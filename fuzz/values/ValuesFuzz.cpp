@@ -10,34 +10,18 @@
 
 #include "platform/locale/ConvertError.h"
 #include "report/TextToCellValue.h"
+#include "support/ExampleFormatSettings.h"
 
 namespace {
 
 using ledgora::locale::TFormatSettings;
 
-TFormatSettings fullStop() {
-    TFormatSettings s;
-    s.ShortDateFormat = QStringLiteral("M/d/yyyy");
-    return s;
-}
-
-TFormatSettings romanian() {
-    TFormatSettings s;
-    s.DecimalSeparator = u',';
-    s.ThousandSeparator = u'.';
-    s.DateSeparator = u'.';
-    s.ListSeparator = u';';
-    s.ShortDateFormat = QStringLiteral("dd.MM.yyyy");
-    s.LongTimeFormat = QStringLiteral("HH:mm:ss");
-    s.TimeAMString = QStringLiteral("a.m.");
-    s.TimePMString = QStringLiteral("p.m.");
-    s.CurrencyString = QStringLiteral("RON");
-    return s;
-}
+using ledgora::test::romanianSettings;
+using ledgora::test::usSettings;
 
 // Unusual but possible settings: separators that collide with signs, blanks and digits' company.
 TFormatSettings odd() {
-    TFormatSettings s;
+    TFormatSettings s = usSettings();
     s.DecimalSeparator = u' ';
     s.ThousandSeparator = QChar(0);
     s.DateSeparator = u'-';
@@ -50,11 +34,11 @@ TFormatSettings odd() {
 }
 
 struct Settings {
-    ledgora::locale::TSpreadSheetControlFormatSettings us{fullStop(), fullStop(),
+    ledgora::locale::TSpreadSheetControlFormatSettings us{usSettings(), usSettings(),
                                                           ledgora::locale::dts1900};
-    ledgora::locale::TSpreadSheetControlFormatSettings ro{romanian(), romanian(),
+    ledgora::locale::TSpreadSheetControlFormatSettings ro{romanianSettings(), romanianSettings(),
                                                           ledgora::locale::dts1904};
-    ledgora::locale::TSpreadSheetControlFormatSettings other{odd(), romanian(),
+    ledgora::locale::TSpreadSheetControlFormatSettings other{odd(), romanianSettings(),
                                                              ledgora::locale::dts1900};
 };
 
@@ -69,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The application-wide settings take part in the fall-back conversions.
     static bool applicationSet = false;
     if (!applicationSet) {
-        ledgora::locale::setApplicationFormatSettings(fullStop());
+        ledgora::locale::setApplicationFormatSettings(usSettings());
         applicationSet = true;
     }
 

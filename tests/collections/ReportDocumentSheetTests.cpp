@@ -7,6 +7,7 @@
 #include "platform/locale/FormatSettings.h"
 #include "platform/sheet/SpreadSheet.h"
 #include "platform/ui/Application.h"
+#include "support/ExampleFormatSettings.h"
 
 using namespace ledgora;
 using collections::SheetReportCells;
@@ -22,14 +23,7 @@ double sheetDate(QDate date, double timeOfDay = 0) {
 // The texts of typed cells as a report row's members, under settings fixed here: what a value
 // that the reader recognised becomes in the document.
 TEST(ReportDocumentSheet, TypedCellsArriveInTheirTextForm) {
-    locale::TFormatSettings romanian;
-    romanian.DecimalSeparator = u',';
-    romanian.ThousandSeparator = u'.';
-    romanian.DateSeparator = u'.';
-    romanian.ShortDateFormat = QStringLiteral("dd.MM.yyyy");
-    romanian.LongTimeFormat = QStringLiteral("HH:mm:ss");
-    romanian.CurrencyString = QStringLiteral("RON");
-    const locale::ScopedApplicationFormatSettings settings(romanian);
+    const locale::ScopedApplicationFormatSettings settings(test::romanianSettings());
 
     sheet::TSpreadSheet document;
     sheet::TSpreadSheetTableView& table = document.AddSheet();

@@ -15,22 +15,6 @@
 
 namespace ledgora::test {
 
-locale::TFormatSettings romanianFormatSettings() {
-    locale::TFormatSettings s;
-    s.DecimalSeparator = u',';
-    s.ThousandSeparator = u'.';
-    s.DateSeparator = u'.';
-    s.TimeSeparator = u':';
-    s.ListSeparator = u';';
-    s.ShortDateFormat = QStringLiteral("dd.MM.yyyy");
-    s.ShortTimeFormat = QStringLiteral("HH:mm");
-    s.LongTimeFormat = QStringLiteral("HH:mm:ss");
-    s.TimeAMString = QStringLiteral("a.m.");
-    s.TimePMString = QStringLiteral("p.m.");
-    s.CurrencyString = QStringLiteral("RON");
-    return s;
-}
-
 QString runKey() {
     static const QString key = QString::number(QDateTime::currentMSecsSinceEpoch());
     return key;
@@ -98,7 +82,7 @@ bool ScratchCompanyDatabase::run(const QString& sql) const {
 
 void UploadWindowTest::SetUp() {
     ui::setApplicationTitle(QStringLiteral("Ledgora"));
-    m_settings.emplace(romanianFormatSettings());
+    m_settings.emplace(romanianSettings());
     m_csvFormat.emplace();  // what start-up does before the first window
     m_scratch = scratchDir(QStringLiteral("upload-") +
                            ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -16,6 +16,7 @@
 #include "platform/locale/FormatSettings.h"
 #include "platform/ui/RecordingMessageSink.h"
 #include "report/TSpreadSheetCSVFormat.h"
+#include "support/ExampleFormatSettings.h"
 #include "support/TestEnv.h"
 
 // Readable QString values in test failure messages.
@@ -24,9 +25,6 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace ledgora::test {
-
-/// Romanian regional settings: comma decimals, full-stop thousands and dates, day-month-year.
-locale::TFormatSettings romanianFormatSettings();
 
 /// A key unique to this run of the test executable, for ids that no other run uses.
 QString runKey();

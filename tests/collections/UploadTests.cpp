@@ -195,7 +195,7 @@ TEST_F(Upload, CollectionsArriveAsTheReaderReadThem) {
 }
 
 TEST_F(Upload, NumbersFollowTheApplicationDecimalSeparator) {
-    locale::TFormatSettings pointDecimals = test::romanianFormatSettings();
+    locale::TFormatSettings pointDecimals = test::romanianSettings();
     pointDecimals.DecimalSeparator = u'.';
     pointDecimals.ThousandSeparator = u',';
     pointDecimals.ListSeparator = u',';

@@ -11,6 +11,7 @@
 #include "platform/locale/ConvertError.h"
 #include "report/CellValueRecognizer.h"
 #include "report/TextToCellValue.h"
+#include "support/ExampleFormatSettings.h"
 
 // The recognizer's shortcuts against the general rules: the same answer, value (to the bit) and
 // failure for every text, under settings where the shortcuts are on and where they must step
@@ -23,39 +24,12 @@ using locale::TFormatSettings;
 using sheet::CellKind;
 using sheet::CellValue;
 
-TFormatSettings fullStopSettings() {
-    TFormatSettings s;
-    s.DecimalSeparator = u'.';
-    s.ThousandSeparator = u',';
-    s.DateSeparator = u'/';
-    s.TimeSeparator = u':';
-    s.ListSeparator = u',';
-    s.ShortDateFormat = QStringLiteral("M/d/yyyy");
-    s.LongTimeFormat = QStringLiteral("h:mm:ss AP");
-    s.TimeAMString = QStringLiteral("AM");
-    s.TimePMString = QStringLiteral("PM");
-    s.CurrencyString = QStringLiteral("$");
-    return s;
-}
-
-TFormatSettings romanianSettings() {
-    TFormatSettings s;
-    s.DecimalSeparator = u',';
-    s.ThousandSeparator = u'.';
-    s.DateSeparator = u'.';
-    s.TimeSeparator = u':';
-    s.ListSeparator = u';';
-    s.ShortDateFormat = QStringLiteral("dd.MM.yyyy");
-    s.LongTimeFormat = QStringLiteral("HH:mm:ss");
-    s.TimeAMString = QStringLiteral("a.m.");
-    s.TimePMString = QStringLiteral("p.m.");
-    s.CurrencyString = QStringLiteral("RON");
-    return s;
-}
+using test::romanianSettings;
+using test::usSettings;
 
 // Year first under "-", and designators starting with letters that begin report words.
 TFormatSettings yearFirstSettings() {
-    TFormatSettings s = fullStopSettings();
+    TFormatSettings s = usSettings();
     s.DateSeparator = u'-';
     s.ShortDateFormat = QStringLiteral("yyyy-MM-dd");
     s.TimeAMString = QStringLiteral("Kd");
@@ -70,7 +44,7 @@ TFormatSettings digitCurrencySettings() {
     return s;
 }
 
-const TFormatSettings kAllSettings[] = {fullStopSettings(), romanianSettings(), yearFirstSettings(),
+const TFormatSettings kAllSettings[] = {usSettings(), romanianSettings(), yearFirstSettings(),
                                         digitCurrencySettings()};
 
 struct Outcome {
@@ -261,13 +235,13 @@ TEST(CellValueRecognizer, AgreesWithTheGeneralRulesOnATable) {
         const ReaderSettings setup(settings);
         for (const char16_t* text : kTable) expectSame(QStringView(text), setup.recognizer());
     }
-    const ReaderSettings system1904(fullStopSettings(), locale::dts1904);
+    const ReaderSettings system1904(usSettings(), locale::dts1904);
     for (const char16_t* text : kTable) expectSame(QStringView(text), system1904.recognizer());
 }
 
 TEST(CellValueRecognizer, AgreesWhenTheApplicationDecimalSeparatorDiffers) {
     // Settings taken under one decimal separator, application-wide settings changed afterwards.
-    const TFormatSettings fullStop = fullStopSettings();
+    const TFormatSettings fullStop = usSettings();
     const locale::TSpreadSheetControlFormatSettings settings(fullStop, fullStop, locale::dts1900);
     const locale::ScopedApplicationFormatSettings romanian(romanianSettings());
     const CellValueRecognizer recognizer(settings);
@@ -336,7 +310,7 @@ TEST(CellValueRecognizer, AgreesWithTheGeneralRulesOnRandomTexts) {
 }
 
 TEST(CellValueRecognizer, ShortcutsTakeTheCommonReportShapes) {
-    const ReaderSettings fullStop(fullStopSettings());
+    const ReaderSettings fullStop(usSettings());
     const ReaderSettings romanian(romanianSettings());
     const struct {
         const ReaderSettings& setup;

@@ -15,25 +15,10 @@
 #include "platform/sheet/TextEncoding.h"
 #include "report/TSpreadSheetCSVFormat.h"
 #include "report/TSpreadSheetCSVReader.h"
+#include "support/ExampleFormatSettings.h"
 #include "support/TestEnv.h"
 
 namespace ledgora::test {
-
-inline locale::TFormatSettings westernSettings() {
-    locale::TFormatSettings s;
-    s.DecimalSeparator = u'.';
-    s.ThousandSeparator = u',';
-    s.DateSeparator = u'/';
-    s.TimeSeparator = u':';
-    s.ListSeparator = u',';
-    s.ShortDateFormat = QStringLiteral("M/d/yyyy");
-    s.ShortTimeFormat = QStringLiteral("h:mm AP");
-    s.LongTimeFormat = QStringLiteral("h:mm:ss AP");
-    s.TimeAMString = QStringLiteral("AM");
-    s.TimePMString = QStringLiteral("PM");
-    s.CurrencyString = QStringLiteral("$");
-    return s;
-}
 
 class CsvFileTest : public ::testing::Test {
 protected:
@@ -65,8 +50,8 @@ protected:
     }
 
     CSVFormatRegistration registration;
-    locale::ScopedApplicationFormatSettings applicationSettings{westernSettings()};
-    ScopedReaderLocaleData readerLocale{westernSettings()};
+    locale::ScopedApplicationFormatSettings applicationSettings{usSettings()};
+    ScopedReaderLocaleData readerLocale{usSettings()};
     sheet::TSpreadSheet document;
     QString m_dir;
 };

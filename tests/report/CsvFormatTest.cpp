@@ -124,10 +124,7 @@ TEST_F(CsvLoad, LoadReplacesEverySheetAndReportsProgress) {
 }
 
 TEST_F(CsvLoad, CommaSeparatesValuesWhateverTheListSeparator) {
-    ledgora::locale::TFormatSettings romanian = ledgora::test::westernSettings();
-    romanian.DecimalSeparator = u',';
-    romanian.ThousandSeparator = u'.';
-    romanian.ListSeparator = u';';
+    const ledgora::locale::TFormatSettings romanian = ledgora::test::romanianSettings();
     ledgora::locale::ScopedApplicationFormatSettings application(romanian);
     ledgora::ScopedReaderLocaleData reader(romanian);
     ledgora::sheet::TextEncoding::selectAnsiCodePage(QLocale(QLocale::Romanian, QLocale::Romania));

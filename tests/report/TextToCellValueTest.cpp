@@ -6,6 +6,7 @@
 #include "platform/locale/BooleanWords.h"
 #include "platform/locale/ConvertError.h"
 #include "report/TextToCellValue.h"
+#include "support/ExampleFormatSettings.h"
 
 namespace ledgora {
 namespace {
@@ -14,35 +15,8 @@ using locale::TFormatSettings;
 using sheet::CellValue;
 
 // Explicit settings only: nothing here may depend on the machine's locale.
-TFormatSettings usSettings() {
-    TFormatSettings s;
-    s.DecimalSeparator = u'.';
-    s.ThousandSeparator = u',';
-    s.DateSeparator = u'/';
-    s.TimeSeparator = u':';
-    s.ListSeparator = u',';
-    s.ShortDateFormat = QStringLiteral("M/d/yyyy");
-    s.LongTimeFormat = QStringLiteral("h:mm:ss AP");
-    s.TimeAMString = QStringLiteral("AM");
-    s.TimePMString = QStringLiteral("PM");
-    s.CurrencyString = QStringLiteral("$");
-    return s;
-}
-
-TFormatSettings romanianSettings() {
-    TFormatSettings s;
-    s.DecimalSeparator = u',';
-    s.ThousandSeparator = u'.';
-    s.DateSeparator = u'.';
-    s.TimeSeparator = u':';
-    s.ListSeparator = u';';
-    s.ShortDateFormat = QStringLiteral("dd.MM.yyyy");
-    s.LongTimeFormat = QStringLiteral("HH:mm:ss");
-    s.TimeAMString = QStringLiteral("a.m.");
-    s.TimePMString = QStringLiteral("p.m.");
-    s.CurrencyString = QStringLiteral("RON");
-    return s;
-}
+using test::romanianSettings;
+using test::usSettings;
 
 /// The settings a reader would snapshot, with these settings as both the locale's and the
 /// application's; the application-wide settings are replaced for the test's lifetime.

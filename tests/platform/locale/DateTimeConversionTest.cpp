@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "TestSettings.h"
 #include "platform/locale/CalendarTable.h"
 #include "platform/locale/ConvertError.h"
 #include "platform/locale/TimeConversion.h"
+#include "support/ExampleFormatSettings.h"
 
 namespace ledgora::locale {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "TestSettings.h"
 #include "platform/locale/BooleanWords.h"
 #include "platform/locale/FormatSettings.h"
 #include "platform/locale/SameText.h"
 #include "platform/locale/SpreadSheetFormatSettings.h"
+#include "support/ExampleFormatSettings.h"
 
 namespace ledgora::locale {
 namespace {

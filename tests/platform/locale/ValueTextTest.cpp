@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "TestSettings.h"
 #include "platform/locale/ConvertError.h"
 #include "platform/locale/CurrencyValue.h"
 #include "platform/locale/ValueText.h"
+#include "support/ExampleFormatSettings.h"
 
 namespace ledgora::locale {
 namespace {

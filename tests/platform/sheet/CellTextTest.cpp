@@ -2,36 +2,14 @@
 
 #include "platform/locale/FormatSettings.h"
 #include "platform/sheet/SpreadSheet.h"
+#include "support/ExampleFormatSettings.h"
 
 using namespace ledgora::sheet;
 using ledgora::locale::ScopedApplicationFormatSettings;
-using ledgora::locale::TFormatSettings;
+using ledgora::test::romanianSettings;
+using ledgora::test::usSettings;
 
 namespace {
-
-TFormatSettings western() {
-    TFormatSettings s;
-    s.DecimalSeparator = u'.';
-    s.ThousandSeparator = u',';
-    s.DateSeparator = u'/';
-    s.TimeSeparator = u':';
-    s.ShortDateFormat = QStringLiteral("M/d/yyyy");
-    s.LongTimeFormat = QStringLiteral("h:mm:ss AP");
-    s.TimeAMString = QStringLiteral("AM");
-    s.TimePMString = QStringLiteral("PM");
-    return s;
-}
-
-TFormatSettings romanian() {
-    TFormatSettings s;
-    s.DecimalSeparator = u',';
-    s.ThousandSeparator = u'.';
-    s.DateSeparator = u'.';
-    s.TimeSeparator = u':';
-    s.ShortDateFormat = QStringLiteral("dd.MM.yyyy");
-    s.LongTimeFormat = QStringLiteral("HH:mm:ss");
-    return s;
-}
 
 QString textOf(const CellValue& value) {
     TSpreadSheet document;
@@ -76,7 +54,7 @@ TEST(CellText, EachKindUnderTheApplicationSettings) {
         {CellValue(), "", ""},
     };
     for (const auto& [settings, isWestern] :
-         {std::pair{western(), true}, std::pair{romanian(), false}}) {
+         {std::pair{usSettings(), true}, std::pair{romanianSettings(), false}}) {
         ScopedApplicationFormatSettings scoped(settings);
         for (const Case& c : cases)
             EXPECT_EQ(textOf(c.value).toStdString(), isWestern ? c.western : c.romanian);

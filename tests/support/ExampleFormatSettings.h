@@ -1,12 +1,15 @@
 #pragma once
 
+// Two complete regional-settings records for tests, benchmarks and fuzz targets, written out in
+// full so that nothing depends on the machine's locale or on the record's defaults.
+
 #include "platform/locale/FormatSettings.h"
 
-namespace ledgora::locale::test {
+namespace ledgora::test {
 
-/// Full stop, comma, slash, month-day-year, colon, dollar.
-inline TFormatSettings usSettings() {
-    TFormatSettings s;
+/// Full-stop decimals, comma thousands and lists, M/d/yyyy, 12-hour clock with AM/PM, "$".
+inline locale::TFormatSettings usSettings() {
+    locale::TFormatSettings s;
     s.DecimalSeparator = u'.';
     s.ThousandSeparator = u',';
     s.DateSeparator = u'/';
@@ -21,9 +24,9 @@ inline TFormatSettings usSettings() {
     return s;
 }
 
-/// Comma decimals, full-stop thousands and dates, day-month-year, colon, "RON".
-inline TFormatSettings romanianSettings() {
-    TFormatSettings s;
+/// Comma decimals, full-stop thousands and dates, ";" lists, dd.MM.yyyy, 24-hour clock, "RON".
+inline locale::TFormatSettings romanianSettings() {
+    locale::TFormatSettings s;
     s.DecimalSeparator = u',';
     s.ThousandSeparator = u'.';
     s.DateSeparator = u'.';
@@ -38,4 +41,4 @@ inline TFormatSettings romanianSettings() {
     return s;
 }
 
-}  // namespace ledgora::locale::test
+}  // namespace ledgora::test
