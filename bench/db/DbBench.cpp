@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "collections/LogKasviraCList.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
@@ -34,20 +35,6 @@ QString env(const char* name) {
 
 const QString kSchema = QStringLiteral("bench_db_%1").arg(QCoreApplication::applicationPid());
 
-// The collections list, over the bench's own copy of the tables.
-const QString kListSql = QStringLiteral(
-    "select log_kasvira_c.*,\n"
-    "       case when doc.data_doc is null \n"
-    "            then false \n"
-    "            else true \n"
-    "       end as este_in_kiv\n"
-    "from log_kasvira_c\n"
-    "left outer join doc on log_kasvira_c.data_doc_kiv = doc.data_doc\n"
-    "                   and log_kasvira_c.tip_doc_kiv  = doc.tip_doc\n"
-    "                   and log_kasvira_c.nr_doc_kiv   = doc.nr_doc\n"
-    "\n"
-    "where data_platii >= :pDataIncep\n"
-    ";");
 
 std::string conninfo() {
     return QStringLiteral(
@@ -178,7 +165,7 @@ analyze doc;
 
         // The list, every value touched.
         const std::string rawList = [] {
-            std::string sql = kListSql.toStdString();
+            std::string sql = logKasviraCListSql().toStdString();
             sql.replace(sql.find(":pDataIncep"), 11, "$1");
             return sql;
         }();
@@ -197,17 +184,8 @@ analyze doc;
             PQclear(r);
         };
         Query list(*connection);
-        list.setSql(kListSql);
-        list.setFields({{"id", FieldKind::Memo},
-                        {"data_platii", FieldKind::Date},
-                        {"procesat", FieldKind::Float},
-                        {"moneda", FieldKind::Memo},
-                        {"nume_fisier", FieldKind::Memo},
-                        {"err_ins_kiv", FieldKind::Memo},
-                        {"data_doc_kiv", FieldKind::Date},
-                        {"tip_doc_kiv", FieldKind::String, 7},
-                        {"nr_doc_kiv", FieldKind::String, 15},
-                        {"este_in_kiv", FieldKind::Boolean, 0, false, true}});
+        list.setSql(logKasviraCListSql());
+        list.setFields(logKasviraCListFields());
         list.setParam("pDataIncep", start.startOfDay());
         int rowsRead = 0;
         const auto layerRead = [&] {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "collections/LogKasviraCList.h"
 #include "login/u_dmCon.h"
 #include "platform/ui/AnchoredPanel.h"
 #include "platform/ui/Application.h"
@@ -20,8 +21,6 @@
 
 TfKasviraC* fKasviraC = nullptr;
 
-using ledgora::db::FieldDef;
-using ledgora::db::FieldKind;
 using ledgora::ui::AnchorBottom;
 using ledgora::ui::AnchorLeft;
 using ledgora::ui::AnchorRight;
@@ -36,19 +35,6 @@ ledgora::db::Connection& companyConnection() {
     return dmCon->conKiv;
 }
 
-const QString kListSql = QStringLiteral(
-    "select log_kasvira_c.*,\n"
-    "       case when doc.data_doc is null \n"
-    "            then false \n"
-    "            else true \n"
-    "       end as este_in_kiv\n"
-    "from log_kasvira_c\n"
-    "left outer join doc on log_kasvira_c.data_doc_kiv = doc.data_doc\n"
-    "                   and log_kasvira_c.tip_doc_kiv  = doc.tip_doc\n"
-    "                   and log_kasvira_c.nr_doc_kiv   = doc.nr_doc\n"
-    "\n"
-    "where data_platii >= :pDataIncep\n"
-    ";");
 
 constexpr int kDesignWidth = 918;
 constexpr int kDesignHeight = 711;
@@ -88,19 +74,8 @@ TfKasviraC::~TfKasviraC() {
 
 void TfKasviraC::declareList() {
     dsLogKasviraC.setObjectName(QStringLiteral("dsLogKasviraC"));
-    dsLogKasviraC.setSql(kListSql);
-    dsLogKasviraC.setFields({
-        {QStringLiteral("id"), FieldKind::Memo},
-        {QStringLiteral("data_platii"), FieldKind::Date},
-        {QStringLiteral("procesat"), FieldKind::Float},
-        {QStringLiteral("moneda"), FieldKind::Memo},
-        {QStringLiteral("nume_fisier"), FieldKind::Memo},
-        {QStringLiteral("err_ins_kiv"), FieldKind::Memo},
-        {QStringLiteral("data_doc_kiv"), FieldKind::Date},
-        {QStringLiteral("tip_doc_kiv"), FieldKind::String, 7},
-        {QStringLiteral("nr_doc_kiv"), FieldKind::String, 15},
-        {QStringLiteral("este_in_kiv"), FieldKind::Boolean, 0, false, true},
-    });
+    dsLogKasviraC.setSql(logKasviraCListSql());
+    dsLogKasviraC.setFields(logKasviraCListFields());
 }
 
 void TfKasviraC::createComponents() {
