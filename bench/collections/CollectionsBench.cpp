@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "collections/LogKasviraCList.h"
 #include "collections/u_fKasviraC.h"
 #include "login/u_dmCon.h"
 #include "platform/ui/Application.h"
@@ -30,6 +31,7 @@ namespace {
 
 constexpr int kListedRows = 100'000;
 constexpr int kImportedRows = 10'000;
+constexpr int kImportRounds = 5;
 
 struct PgConnDeleter {
     void operator()(PGconn* connection) const { PQfinish(connection); }
@@ -94,7 +96,7 @@ double median(std::vector<double> values) {
 }
 
 /// A database of the benchmark's own: the company schema and 100,000 collections paid in 2031 (a
-/// third of them with their ERP document); later 2 x 10,000 to import, paid in 2040.
+/// third of them with their ERP document); later, for each import round, 2 x 10,000 to import.
 class BenchDatabase {
 public:
     BenchDatabase()
@@ -118,16 +120,24 @@ public:
                 "ANALYZE log_kasvira_c, doc;")
                 .arg(kListedRows));
     }
-    /// Adds the collections to import, W-... for the window and R-... for the raw loop.
-    void addCollectionsToImport() {
+    /// Adds the collections of one import round, paid on `paid`: W<round>-... for the window,
+    /// R<round>-... for the raw loop and E<round>-... for the raw loop that lets window messages
+    /// run after each call, paid the day before so that the window does not list them. Each
+    /// round's list holds only its own W and R rows.
+    void addCollectionsToImport(int round, const QDate& paid) {
         PgConn company = connectTo(m_name);
         run(company.get(),
             QStringLiteral(
                 "INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier) "
-                "SELECT p || lpad(i::text, 6, '0'), date '2040-01-01', 10 + i % 90, 'RON', 'r.csv' "
-                "FROM generate_series(1, %1) i, (VALUES ('W-'), ('R-')) v(p);"
+                "SELECT p || lpad(i::text, 6, '0'), date '%2', 10 + i % 90, 'RON', 'r.csv' "
+                "FROM generate_series(1, %1) i, (VALUES ('W%3-'), ('R%3-')) v(p);"
+                "INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier) "
+                "SELECT 'E%3-' || lpad(i::text, 6, '0'), date '%2' - 1, 10 + i % 90, 'RON', "
+                "'r.csv' FROM generate_series(1, %1) i;"
                 "ANALYZE log_kasvira_c;")
-                .arg(kImportedRows));
+                .arg(kImportedRows)
+                .arg(paid.toString(Qt::ISODate))
+                .arg(round));
     }
     ~BenchDatabase() {
         try {
@@ -143,25 +153,19 @@ private:
     QString m_name;
 };
 
-const char* const kListSqlPositional =
-    "select log_kasvira_c.*,\n"
-    "       case when doc.data_doc is null \n"
-    "            then false \n"
-    "            else true \n"
-    "       end as este_in_kiv\n"
-    "from log_kasvira_c\n"
-    "left outer join doc on log_kasvira_c.data_doc_kiv = doc.data_doc\n"
-    "                   and log_kasvira_c.tip_doc_kiv  = doc.tip_doc\n"
-    "                   and log_kasvira_c.nr_doc_kiv   = doc.nr_doc\n"
-    "\n"
-    "where data_platii >= $1\n"
-    ";";
+// The window's own list text, with its one parameter written as libpq's first positional one.
+const std::string& listSqlPositional() {
+    static const std::string sql = QString(logKasviraCListSql())
+                                       .replace(QStringLiteral(":pDataIncep"), QStringLiteral("$1"))
+                                       .toStdString();
+    return sql;
+}
 
 double rawListRead(PGconn* connection) {
     return millisecondsOf([&] {
         const char* values[] = {"2031-01-01 00:00:00"};
-        PgResult result(
-            PQexecParams(connection, kListSqlPositional, 1, nullptr, values, nullptr, nullptr, 0));
+        PgResult result(PQexecParams(connection, listSqlPositional().c_str(), 1, nullptr, values,
+                                     nullptr, nullptr, 0));
         if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
             throw std::runtime_error(PQresultErrorMessage(result.get()));
         std::size_t bytes = 0;
@@ -296,43 +300,68 @@ int main(int argc, char** argv) {
             report("scroll step + paint (mean of 200 over the list)", scrolled / steps);
         }
         if (only == QStringLiteral("list")) return 0;
-        database.addCollectionsToImport();
-
         // Import of every listed collection: 10,000 procedure calls, against a raw loop of the
-        // same calls, half run before and half after the window's so that both see the same
-        // server.
-        const auto rawLoop = [&](int from, int to) {
-            return millisecondsOf([&] {
-                for (int i = from; i <= to; ++i) {
-                    const QByteArray id = QStringLiteral("R-%1").arg(i, 6, 10, QChar('0')).toUtf8();
-                    const char* values[] = {"ana", id.constData()};
-                    PgResult result(PQexecParams(raw.get(),
-                                                 "SELECT * FROM o_kasvira_c_ins_kiv($1, $2)", 2,
-                                                 nullptr, values, nullptr, nullptr, 0));
-                    if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
-                        throw std::runtime_error(PQresultErrorMessage(result.get()));
-                }
-            });
-        };
-        double rawImport = rawLoop(1, kImportedRows / 2);
-        view->sortByColumn(-1, Qt::AscendingOrder);
-        window.DateEditDataIncep->setDate(QDate(2040, 1, 1));
-        window.ButtonCautaClick();
-        view->setColumnFilter(0, QStringLiteral("w-"));
-        std::printf("collections to import: %d\n", view->filteredRecordCount());
-        const double windowImport =
-            millisecondsOf([&] { window.ButtonImportaToateIncasarileClick(); });
-        rawImport += rawLoop(kImportedRows / 2 + 1, kImportedRows);
-        const double rawRate = kImportedRows / (rawImport / 1000);
-        const double windowRate = kImportedRows / (windowImport / 1000);
-        std::printf("%-58s %9.0f calls/s\n", "raw libpq loop", rawRate);
-        std::printf("%-58s %9.0f calls/s (%.0f%% of raw, goal >= 80%%)\n",
-                    "import every listed collection (window)", windowRate,
-                    100 * windowRate / rawRate);
-        const PgResult imported =
-            run(raw.get(), QStringLiteral("SELECT count(*) FROM log_kasvira_c WHERE id LIKE 'W-%' "
-                                          "AND nr_doc_kiv IS NOT NULL"));
-        std::printf("imported by the window: %s\n", PQgetvalue(imported.get(), 0, 0));
+        // same calls on collections of the same kind. Each round imports fresh collections; its
+        // raw loop runs half before and half after the window's walk, so that both see the same
+        // server and the same growth of the tables. The median of the rounds is the result.
+        std::vector<double> rawRates, eventsRates, windowRates, ratios;
+        for (int round = 1; round <= kImportRounds; ++round) {
+            const QDate paid(2040 + round, 1, 1);
+            database.addCollectionsToImport(round, paid);
+            const auto rawLoop = [&](char prefix, int from, int to, bool letEventsRun) {
+                return millisecondsOf([&] {
+                    for (int i = from; i <= to; ++i) {
+                        const QByteArray id = QStringLiteral("%1%2-%3")
+                                                  .arg(QChar(prefix))
+                                                  .arg(round)
+                                                  .arg(i, 6, 10, QChar('0'))
+                                                  .toUtf8();
+                        const char* values[] = {"ana", id.constData()};
+                        PgResult result(PQexecParams(raw.get(),
+                                                     "SELECT * FROM o_kasvira_c_ins_kiv($1, $2)", 2,
+                                                     nullptr, values, nullptr, nullptr, 0));
+                        if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
+                            throw std::runtime_error(PQresultErrorMessage(result.get()));
+                        if (letEventsRun) QCoreApplication::processEvents();
+                    }
+                });
+            };
+            double rawImport = rawLoop('R', 1, kImportedRows / 2, false);
+            double withEvents = rawLoop('E', 1, kImportedRows / 2, true);
+            view->sortByColumn(-1, Qt::AscendingOrder);
+            window.DateEditDataIncep->setDate(paid);
+            window.ButtonCautaClick();
+            view->setColumnFilter(0, QStringLiteral("w%1-").arg(round));
+            if (view->filteredRecordCount() != kImportedRows)
+                throw std::runtime_error("the window does not list the round's collections");
+            const double windowImport =
+                millisecondsOf([&] { window.ButtonImportaToateIncasarileClick(); });
+            withEvents += rawLoop('E', kImportedRows / 2 + 1, kImportedRows, true);
+            rawImport += rawLoop('R', kImportedRows / 2 + 1, kImportedRows, false);
+            eventsRates.push_back(kImportedRows / (withEvents / 1000));
+            rawRates.push_back(kImportedRows / (rawImport / 1000));
+            windowRates.push_back(kImportedRows / (windowImport / 1000));
+            ratios.push_back(windowRates.back() / rawRates.back());
+            std::printf("round %d: raw %.0f, raw + events %.0f, window %.0f calls/s (%.0f%%)\n",
+                        round, rawRates.back(), eventsRates.back(), windowRates.back(),
+                        100 * ratios.back());
+            const PgResult imported =
+                run(raw.get(), QStringLiteral("SELECT count(*) FROM log_kasvira_c WHERE id LIKE "
+                                              "'W%1-%' AND nr_doc_kiv IS NOT NULL")
+                                   .arg(round));
+            if (QByteArray(PQgetvalue(imported.get(), 0, 0)).toInt() != kImportedRows)
+                throw std::runtime_error("the window did not import every collection");
+        }
+        std::printf("%-58s %9.0f calls/s\n", "raw libpq loop (median)", median(rawRates));
+        // The same loop letting window messages run after each call, as the window must: the
+        // time between two calls (the server process may go to sleep in it) has a price of its
+        // own on a busy machine.
+        std::printf("%-58s %9.0f calls/s\n", "raw libpq loop + processEvents (median)",
+                    median(eventsRates));
+        std::printf("%-58s %9.0f calls/s\n", "import every listed collection (window, median)",
+                    median(windowRates));
+        std::printf("%-58s %9.0f%% (goal >= 80%%)\n", "window / raw, median of the rounds",
+                    100 * median(ratios));
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "bench failed: %s\n", failure.what());
         return 1;

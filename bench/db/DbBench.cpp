@@ -35,7 +35,6 @@ QString env(const char* name) {
 
 const QString kSchema = QStringLiteral("bench_db_%1").arg(QCoreApplication::applicationPid());
 
-
 std::string conninfo() {
     return QStringLiteral(
                "host=%1 port=%2 user=%3 password=%4 dbname=kiv_alfa sslmode=prefer "

@@ -13,9 +13,9 @@
 #include "platform/ui/AnchoredPanel.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/DesignFont.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DbMemo.h"
+#include "platform/ui/DesignFont.h"
 #include "platform/ui/GridTableView.h"
 #include "platform/ui/SpreadSheetView.h"
 
@@ -34,7 +34,6 @@ ledgora::db::Connection& companyConnection() {
     if (!dmCon) throw std::logic_error("The collections window needs the data module");
     return dmCon->conKiv;
 }
-
 
 constexpr int kDesignWidth = 918;
 constexpr int kDesignHeight = 711;
