@@ -117,7 +117,8 @@ void TfKasviraC::ButtonImportaToateIncasarileClick() {
     RowLocator locator(dsLogKasviraC);
     {
         // The grid and the memo change at every step; following and painting them at every step
-        // would cost more than the call itself, so they catch up once per frame.
+        // would cost more than the call itself, so they catch up four times a second (a full
+        // repaint of the grid costs several milliseconds).
         ledgora::ui::PaintThrottle throttle({Grid1, DBMemo1}, [this] { Grid1->followDataset(); });
         for (const Listed& collection : listed) {
             const int row = locator.rowOf(collection.id, collection.row);

@@ -15,7 +15,7 @@ namespace ledgora::ui {
 class PaintThrottle {
 public:
     PaintThrottle(std::vector<QWidget*> widgets, std::function<void()> onFrame = {},
-                  int frameIntervalMs = 100);
+                  int frameIntervalMs = 250);
     ~PaintThrottle();
     PaintThrottle(const PaintThrottle&) = delete;
     PaintThrottle& operator=(const PaintThrottle&) = delete;
