@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "report/CellValueRecognizer.h"
 #include "report/TextToCellValue.h"
 #include "support/ExampleFormatSettings.h"
 
@@ -60,17 +61,24 @@ std::vector<QString> reportFields(bool commaDecimal) {
     return fields;
 }
 
-void recognise(benchmark::State& state, const TFormatSettings& settings, bool commaDecimal) {
+// The general rules alone, or through the reader's recognizer with its shortcuts for common shapes.
+enum class Path { General, Reader };
+
+void recognise(benchmark::State& state, const TFormatSettings& settings, bool commaDecimal,
+               Path path) {
     ledgora::locale::ScopedApplicationFormatSettings scope(settings);
     const ledgora::locale::TSpreadSheetControlFormatSettings format(settings, settings,
                                                                     ledgora::locale::dts1900);
     const std::vector<QString> fields = reportFields(commaDecimal);
+    const ledgora::CellValueRecognizer recognizer(format);
     ledgora::sheet::CellValue value;
     long values = 0;
     const long before = allocations.load();
     for (auto _ : state) {
         for (const QString& field : fields) {
-            benchmark::DoNotOptimize(ledgora::TryTextToCellValue(field, value, format));
+            benchmark::DoNotOptimize(path == Path::General
+                                         ? ledgora::TryTextToCellValue(field, value, format)
+                                         : recognizer.Recognize(field, value));
             benchmark::DoNotOptimize(value);
         }
         values += long(fields.size());
@@ -80,11 +88,23 @@ void recognise(benchmark::State& state, const TFormatSettings& settings, bool co
     state.counters["allocs/value"] = double(allocated) / double(values ? values : 1);
 }
 
-void RomanianReportFields(benchmark::State& state) { recognise(state, romanianSettings(), true); }
-void FullStopReportFields(benchmark::State& state) { recognise(state, usSettings(), false); }
+void RomanianReportFields(benchmark::State& state) {
+    recognise(state, romanianSettings(), true, Path::General);
+}
+void FullStopReportFields(benchmark::State& state) {
+    recognise(state, usSettings(), false, Path::General);
+}
+void RomanianReportFieldsAsTheReaderDoes(benchmark::State& state) {
+    recognise(state, romanianSettings(), true, Path::Reader);
+}
+void FullStopReportFieldsAsTheReaderDoes(benchmark::State& state) {
+    recognise(state, usSettings(), false, Path::Reader);
+}
 
 BENCHMARK(RomanianReportFields);
 BENCHMARK(FullStopReportFields);
+BENCHMARK(RomanianReportFieldsAsTheReaderDoes);
+BENCHMARK(FullStopReportFieldsAsTheReaderDoes);
 
 }  // namespace
 
