@@ -6,9 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHeaderView>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <algorithm>
 #include <cstdio>
@@ -26,61 +24,23 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/GridTableView.h"
+#include "support/PgScratch.h"
 
 namespace {
+
+using ledgora::test::connectTo;
+using ledgora::test::PgConn;
+using ledgora::test::PgResult;
+using ledgora::test::run;
 
 constexpr int kListedRows = 100'000;
 constexpr int kImportedRows = 10'000;
 constexpr int kImportRounds = 5;
 
-struct PgConnDeleter {
-    void operator()(PGconn* connection) const { PQfinish(connection); }
-};
-using PgConn = std::unique_ptr<PGconn, PgConnDeleter>;
-struct PgResultDeleter {
-    void operator()(PGresult* result) const { PQclear(result); }
-};
-using PgResult = std::unique_ptr<PGresult, PgResultDeleter>;
-
 QString env(const char* name) {
     const QString value = qEnvironmentVariable(name);
     if (value.isEmpty()) throw std::runtime_error(std::string(name) + " is not set");
     return value;
-}
-
-PgConn connectTo(const QString& database) {
-    const QByteArray info = QStringLiteral(
-                                "host=%1 port=%2 user=%3 password=%4 dbname=%5 "
-                                "options='-c client_min_messages=warning'")
-                                .arg(env("LEDGORA_PGHOST"), env("LEDGORA_PGPORT"),
-                                     env("LEDGORA_PGUSER"), env("LEDGORA_PGPASSWORD"), database)
-                                .toUtf8();
-    PgConn connection(PQconnectdb(info.constData()));
-    if (PQstatus(connection.get()) != CONNECTION_OK)
-        throw std::runtime_error(PQerrorMessage(connection.get()));
-    return connection;
-}
-
-PgResult run(PGconn* connection, const QString& sql) {
-    PgResult result(PQexec(connection, sql.toUtf8().constData()));
-    const auto status = PQresultStatus(result.get());
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throw std::runtime_error(PQresultErrorMessage(result.get()));
-    return result;
-}
-
-QString schemaText(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " + path.toStdString());
-    QString text = QString::fromUtf8(file.readAll());
-    static const QRegularExpression include(QStringLiteral("^\\\\ir\\s+(\\S+)\\s*$"),
-                                            QRegularExpression::MultilineOption);
-    QRegularExpressionMatch match;
-    while ((match = include.match(text)).hasMatch())
-        text.replace(match.capturedStart(), match.capturedLength(),
-                     schemaText(path.left(path.lastIndexOf('/') + 1) + match.captured(1)));
-    return text;
 }
 
 double millisecondsOf(const std::function<void()>& work) {
@@ -101,11 +61,8 @@ class BenchDatabase {
 public:
     BenchDatabase()
         : m_name(QStringLiteral("grid_bench_%1").arg(QCoreApplication::applicationPid())) {
-        PgConn admin = connectTo(QStringLiteral("kiv_alfa"));
-        run(admin.get(), QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_name));
-        run(admin.get(), QStringLiteral("CREATE DATABASE %1").arg(m_name));
+        ledgora::test::createCompanyDatabase(m_name);
         PgConn company = connectTo(m_name);
-        run(company.get(), schemaText(QStringLiteral(LEDGORA_SOURCE_DIR "/db/company.sql")));
         run(company.get(),
             QStringLiteral(
                 "INSERT INTO doc (data_doc, tip_doc, nr_doc, suma, moneda) "
@@ -141,8 +98,7 @@ public:
     }
     ~BenchDatabase() {
         try {
-            PgConn admin = connectTo(QStringLiteral("kiv_alfa"));
-            run(admin.get(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+            ledgora::test::dropDatabase(m_name);
         } catch (const std::exception& failure) {
             std::fprintf(stderr, "could not drop %s: %s\n", qPrintable(m_name), failure.what());
         }
