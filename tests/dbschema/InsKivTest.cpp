@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "ReportFixture.h"
 
 namespace ledgora::test {
@@ -117,17 +114,9 @@ TEST(InsKiv, ConcurrentImportsMakeOneDocument) {
     first.import(id, "ana");
     second.session.send("SELECT * FROM o_kasvira_c_ins_kiv($1, $2)", {"ion", id});
 
-    // Wait until the second call is blocked on the first one's lock before letting it go.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    bool waiting = false;
-    while (!waiting && std::chrono::steady_clock::now() < deadline) {
-        waiting = watcher.session.value(
-                      "SELECT count(*) FROM pg_stat_activity "
-                      "WHERE pid = $1 AND wait_event_type = 'Lock'",
-                      {std::to_string(second.session.backendPid())}) == "1";
-        if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(waiting) << "the second import never waited for the first";
+    // The second call must wait on the first one's lock before the first is let go.
+    ASSERT_TRUE(waitUntilBlockedOnLock(watcher.session, second.session))
+        << "the second import never waited for the first";
     first.session.exec("COMMIT");
     second.session.finish();
 

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "ReportFixture.h"
 
 namespace ledgora::test {
@@ -96,16 +93,9 @@ TEST(LogIns, ConcurrentUploadsLogAnIdOnce) {
                         {reportDocument({{id, "16.01.2024", "20", "EUR"}, {other, "1/2/2024", "3"}},
                                         "second.csv")});
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    bool waiting = false;
-    while (!waiting && std::chrono::steady_clock::now() < deadline) {
-        waiting = watcher.session.value(
-                      "SELECT count(*) FROM pg_stat_activity "
-                      "WHERE pid = $1 AND wait_event_type = 'Lock'",
-                      {std::to_string(second.session.backendPid())}) == "1";
-        if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(waiting) << "the second upload never waited for the first";
+    // The second call must wait on the first one's lock before the first is let go.
+    ASSERT_TRUE(waitUntilBlockedOnLock(watcher.session, second.session))
+        << "the second upload never waited for the first";
     first.session.exec("COMMIT");
     EXPECT_NO_THROW(second.session.finish());
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 
 #include "support/TestEnv.h"
 
@@ -106,6 +107,18 @@ std::string uniqueId(const std::string& prefix) {
         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007);
     static int counter = 0;
     return prefix + "-" + run + "-" + std::to_string(++counter);
+}
+
+bool waitUntilBlockedOnLock(PgSession& watcher, const PgSession& blocked) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (watcher.value("SELECT count(*) FROM pg_stat_activity "
+                          "WHERE pid = $1 AND wait_event_type = 'Lock'",
+                          {std::to_string(blocked.backendPid())}) == "1")
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
 }
 
 }  // namespace ledgora::test

@@ -48,6 +48,10 @@ private:
     std::unique_ptr<PGconn, decltype(&PQfinish)> m_conn;
 };
 
+/// Waits up to 30 s until `blocked`'s statement waits on a lock, as `watcher` sees it; true
+/// when it does.
+bool waitUntilBlockedOnLock(PgSession& watcher, const PgSession& blocked);
+
 /// A text unique to this test process, so that reruns on the same database never meet old rows.
 std::string uniqueId(const std::string& prefix);
 
