@@ -18,7 +18,7 @@ std::optional<locale::TFormatSettings> g_readerLocaleData;
 // Strict UTF-8 for the tokenizer; every byte is checked when this is made.
 class Utf8TextPieces : public TSpreadSheetCSVTextPieces {
 public:
-    explicit Utf8TextPieces(QByteArrayView bytes) : m_pieces(bytes) {}
+    Utf8TextPieces(sheet::TStream& stream, qint64 count) : m_pieces(stream, count) {}
     qsizetype Size() const override { return m_pieces.Size(); }
     qsizetype ReadInto(char16_t* out, qsizetype room) override {
         return m_pieces.ReadInto(out, room);
@@ -52,8 +52,20 @@ TSpreadSheetCSVReaderCustomParser::TSpreadSheetCSVReaderCustomParser(
 }
 
 TSpreadSheetCSVReaderCustomParser::~TSpreadSheetCSVReaderCustomParser() {
-    // A line that failed never reached EndRow: the document must not stay in the reading state.
+    m_store.reset();  // the storing thread stops before the document is touched here
+    // A batch that failed never finished: the document must not stay in the reading state.
     FView.SpreadSheet()->Exclude(sssReadingCells);
+}
+
+void TSpreadSheetCSVReaderCustomParser::ParseAndStore() {
+    try {
+        Parse();
+    } catch (...) {
+        // Values handed over before the failing line come first: their failure wins.
+        if (m_store) m_store->Settle();
+        throw;
+    }
+    if (m_store) m_store->Finish();
 }
 
 std::unique_ptr<locale::TSpreadSheetFormatSettings>
@@ -67,27 +79,15 @@ void TSpreadSheetCSVReaderCustomParser::BeginRow() {
     TSpreadSheetCSVCustomParser::BeginRow();
     ++FRowIndex;
     FColumnIndex = -1;
-    FView.SpreadSheet()->Include(sssReadingCells);
 }
 
-void TSpreadSheetCSVReaderCustomParser::EndRow() {
-    TSpreadSheetCSVCustomParser::EndRow();
-    FView.SpreadSheet()->Exclude(sssReadingCells);
-    FRow.reset();
-}
+void TSpreadSheetCSVReaderCustomParser::EndRow() { TSpreadSheetCSVCustomParser::EndRow(); }
 
 void TSpreadSheetCSVReaderCustomParser::AddValue(QStringView text, bool quoted) {
     ++FColumnIndex;  // an empty value still takes its column
     if (text.isEmpty()) return;
-    if (!FRow) FRow = FView.Rows().CreateItem(FRowIndex);
-    sheet::TSpreadSheetCell cell = FRow->CreateCell(FColumnIndex);
-    sheet::CellValue value;
-    if (!quoted && (!m_recognizer || &m_recognizer->Settings() != FFormatSettings.get()))
-        m_recognizer.emplace(*FFormatSettings);
-    if (!quoted && m_recognizer->Recognize(text, value))
-        cell.SetAsVariant(value);
-    else
-        cell.SetAsString(text);
+    if (!m_store) m_store = std::make_unique<CellBatchStore>(FView, *FFormatSettings);
+    m_store->Add(FRowIndex, FColumnIndex, text, quoted);
 }
 
 // --- parser with progress ---
@@ -139,9 +139,10 @@ void TSpreadSheetCSVReader::ReadData() {
     if (left > qint64(INT32_MAX)) throw sheet::SheetError(tooLargeMessage());
     if (left <= 0) return;
 
-    QByteArray buffer = stream.Read(left);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.constData());
-    const qsizetype size = buffer.size();
+    const qint64 start = stream.Position();
+    const QByteArray head = stream.Read(3);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(head.constData());
+    const qsizetype size = head.size();
     const sheet::TextEncoding* encoding = nullptr;
     qsizetype mark = 0;
     if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
@@ -157,14 +158,14 @@ void TSpreadSheetCSVReader::ReadData() {
         encoding = GetCSVFormatSettings().Encoding();
         if (!encoding) encoding = &sheet::TextEncoding::ansi();
     }
-    const QByteArrayView rest(buffer.constData() + mark, size - mark);
+    stream.SetPosition(start + mark);
     if (encoding->kind() == sheet::TextEncoding::Kind::Utf8) {
-        // Decoded as the parse goes: the bytes stay, the whole text is never held.
-        ParsePieces(std::make_unique<Utf8TextPieces>(rest));
+        // Read a chunk at a time and decoded as the parse goes: neither the bytes nor the text
+        // are ever held whole.
+        ParsePieces(std::make_unique<Utf8TextPieces>(stream, left - mark));
         return;
     }
-    QString text = encoding->decode(rest);
-    buffer = QByteArray();  // the text is all the parse needs; give the bytes back now
+    const QString text = encoding->decode(stream.Read(left - mark));  // the bytes go here
     ParseText(text);
 }
 
@@ -177,7 +178,7 @@ std::unique_ptr<TSpreadSheetCSVReaderCustomParser> TSpreadSheetCSVReader::Create
 
 void TSpreadSheetCSVReader::ParseText(const QString& text) {
     std::unique_ptr<TSpreadSheetCSVReaderCustomParser> parser = CreateParser(text);
-    parser->Parse();
+    parser->ParseAndStore();
 }
 
 std::unique_ptr<TSpreadSheetCSVReaderCustomParser> TSpreadSheetCSVReader::CreateParser(
@@ -189,7 +190,7 @@ std::unique_ptr<TSpreadSheetCSVReaderCustomParser> TSpreadSheetCSVReader::Create
 
 void TSpreadSheetCSVReader::ParsePieces(std::unique_ptr<TSpreadSheetCSVTextPieces> pieces) {
     std::unique_ptr<TSpreadSheetCSVReaderCustomParser> parser = CreateParser(std::move(pieces));
-    parser->Parse();
+    parser->ParseAndStore();
 }
 
 }  // namespace ledgora

@@ -1,12 +1,13 @@
 #pragma once
 
-// The CSV reader and its cell store. The reader reads the stream whole, picks the encoding by
-// byte-order mark (UTF-8, UTF-16 either way round, else the settings' ANSI code page), decodes
-// once and runs the parser over the text. UTF-8 is checked whole first and then decoded a piece
-// at a time as the parser goes, so that a large file's text is never held decoded whole. The
-// parser turns the tokenizer's events into one new
-// table sheet: row i is the text's i-th line, column j a line's j-th value, and a cell exists only
-// for a value that is not empty; unquoted values become typed when they read as a value.
+// The CSV reader and its cell store. The reader picks the encoding by byte-order mark (UTF-8,
+// UTF-16 either way round, else the settings' ANSI code page), decodes once and runs the parser
+// over the text. UTF-8 is read and checked whole first, then read again and decoded a piece at a
+// time as the parser goes, so that neither a large file's bytes nor its text are held whole. The
+// parser turns the tokenizer's events into one new table sheet: row i is the text's i-th line,
+// column j a line's j-th value, and a cell exists only for a value that is not empty; unquoted
+// values become typed when they read as a value. Typing and storing run beside the tokenizer on
+// a large text (CellBatchStore), so a progress handler must not look at the sheet being read.
 
 #include <QString>
 #include <memory>
@@ -15,7 +16,7 @@
 #include "platform/locale/SpreadSheetFormatSettings.h"
 #include "platform/sheet/Reader.h"
 #include "platform/sheet/TableSheet.h"
-#include "report/CellValueRecognizer.h"
+#include "report/CellBatchStore.h"
 #include "report/TSpreadSheetCSVCustomParser.h"
 
 namespace ledgora {
@@ -31,6 +32,10 @@ public:
                                       std::unique_ptr<TSpreadSheetCSVTextPieces> APieces);
     ~TSpreadSheetCSVReaderCustomParser() override;
 
+    /// Parses the whole text and stores every value; throws the failure of the earliest value
+    /// or line that fails. Parse alone would leave values unstored, so it is not offered.
+    void ParseAndStore();
+
 protected:
     void BeginRow() override;
     void EndRow() override;
@@ -41,12 +46,13 @@ protected:
 
     int FColumnIndex = 0;
     std::unique_ptr<locale::TSpreadSheetFormatSettings> FFormatSettings;
-    std::optional<sheet::TSpreadSheetTableRow> FRow;
     int FRowIndex = -1;
 
 private:
+    using TSpreadSheetCSVCustomParser::Parse;
+
     sheet::TSpreadSheetTableView& FView;
-    std::optional<CellValueRecognizer> m_recognizer;  // of FFormatSettings, made on first use
+    std::unique_ptr<CellBatchStore> m_store;  // of FFormatSettings, made at the first value
 };
 
 /// The cell store with progress: one task per character of the text, advanced line by line.

@@ -6,28 +6,6 @@
 
 namespace ledgora::sheet {
 
-namespace {
-
-// Readers count bytes in 32 bits; a larger file stays on disk for the reader to refuse.
-constexpr qint64 kInMemoryLimit = qint64(1) << 31;
-
-std::unique_ptr<TStream> readWhole(const QString& fileName) {
-    auto file = std::make_unique<TFileStream>(fileName);
-    const qint64 size = file->Size();
-    if (size >= kInMemoryLimit) return file;
-    QByteArray bytes(size, Qt::Uninitialized);
-    qint64 read = 0;
-    while (read < size) {
-        const qint64 chunk = file->ReadInto(bytes.data() + read, size - read);
-        if (chunk == 0) break;  // the file shrank meanwhile
-        read += chunk;
-    }
-    bytes.truncate(read);
-    return std::make_unique<TMemoryStream>(std::move(bytes), true);
-}
-
-}  // namespace
-
 TSpreadSheet::TSpreadSheet(QObject* parent) : QObject(parent) {}
 
 TSpreadSheet::~TSpreadSheet() = default;
@@ -64,7 +42,8 @@ void TSpreadSheet::putBack(Document document) {
 }
 
 void TSpreadSheet::LoadFromFile(const QString& fileName) {
-    std::unique_ptr<TStream> stream = readWhole(fileName);
+    // Readers read the file as they need it; a large one is never held in memory whole.
+    std::unique_ptr<TStream> stream = std::make_unique<TFileStream>(fileName);
     const TSpreadSheetFormatsRepository& repository = TSpreadSheetFormatsRepository::instance();
     const TSpreadSheetCustomFormat* format = repository.Find(fileName);
     if (format && format->CanCheckByContent() && !format->CanReadFromStream(*stream))

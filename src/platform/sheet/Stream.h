@@ -16,6 +16,8 @@ public:
     void SetPosition(qint64 position) { m_position = position; }
     /// Reads up to count bytes from the position on and moves the position past them.
     virtual QByteArray Read(qint64 count) = 0;
+    /// The same into buffer; gives the number read, 0 at the end.
+    virtual qint64 ReadInto(char* buffer, qint64 count);
 
 protected:
     qint64 m_position = 0;
@@ -24,16 +26,14 @@ protected:
 /// Bytes held in memory.
 class TMemoryStream : public TStream {
 public:
-    /// With handOver, a read of every byte from the start gives the bytes away instead of sharing
-    /// them, so a single-pass load does not keep a second copy of a large file alive.
-    explicit TMemoryStream(QByteArray bytes, bool handOver = false);
+    explicit TMemoryStream(QByteArray bytes);
     qint64 Size() const override { return m_size; }
     QByteArray Read(qint64 count) override;
+    qint64 ReadInto(char* buffer, qint64 count) override;
 
 private:
     QByteArray m_bytes;
     qint64 m_size;
-    bool m_handOver;
 };
 
 /// A file opened for reading only; other programs may read and write it meanwhile.
@@ -43,8 +43,7 @@ public:
     explicit TFileStream(const QString& fileName);
     qint64 Size() const override { return m_file.size(); }
     QByteArray Read(qint64 count) override;
-    /// Reads up to count bytes into buffer; gives the number read.
-    qint64 ReadInto(char* buffer, qint64 count);
+    qint64 ReadInto(char* buffer, qint64 count) override;
 
 private:
     QFile m_file;

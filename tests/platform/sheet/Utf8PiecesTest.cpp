@@ -6,6 +6,7 @@
 #include <random>
 
 #include "platform/sheet/SheetError.h"
+#include "platform/sheet/Stream.h"
 #include "platform/sheet/TextEncoding.h"
 #include "platform/sheet/Utf8Pieces.h"
 
@@ -13,6 +14,7 @@
 
 using ledgora::sheet::SheetError;
 using ledgora::sheet::TextEncoding;
+using ledgora::sheet::TMemoryStream;
 using ledgora::sheet::Utf8Pieces;
 
 namespace {
@@ -25,9 +27,14 @@ std::optional<QString> whole(const QByteArray& bytes) {
     }
 }
 
+// Reads the bytes after a prefix that is not theirs, in chunks small enough that characters and
+// pieces are cut everywhere.
 std::optional<QString> piecewise(const QByteArray& bytes, std::mt19937& random) {
+    TMemoryStream stream("prefix" + bytes + "suffix");
+    stream.SetPosition(6);
     try {
-        Utf8Pieces pieces(bytes);
+        Utf8Pieces pieces(stream, bytes.size(), 8 + qsizetype(random() % 40));
+        EXPECT_EQ(stream.Position(), 6);
         QString text;
         char16_t buffer[64];
         for (;;) {
@@ -92,4 +99,53 @@ TEST(Utf8Pieces, LongTextsAcrossTheCheckingBlocks) {
     bytes[200001] = char(0xC8);  // a lead byte with no continuation, deep inside
     EXPECT_EQ(piecewise(bytes, random), std::nullopt);
     EXPECT_EQ(whole(bytes), std::nullopt);
+}
+
+// The bytes are read twice; a file written to in between is decoded as the second reading finds
+// it, never past the count first given, and still strictly.
+TEST(Utf8Pieces, BytesChangedBetweenTheTwoReadings) {
+    // Gives `first` until the stream is read from its start a second time, then `second`.
+    class ChangingStream : public ledgora::sheet::TStream {
+    public:
+        ChangingStream(QByteArray first, QByteArray second)
+            : m_first(std::move(first)), m_second(std::move(second)) {}
+        qint64 Size() const override { return m_first.size(); }
+        QByteArray Read(qint64 count) override {
+            if (m_position == 0) ++m_readings;
+            const QByteArray& bytes = m_readings > 1 ? m_second : m_first;
+            QByteArray result = bytes.mid(m_position, count);
+            m_position += result.size();
+            return result;
+        }
+
+    private:
+        QByteArray m_first, m_second;
+        int m_readings = 0;
+    };
+    struct Case {
+        QByteArray second;
+        std::optional<QString> text;
+    };
+    const QByteArray first = QByteArray(100, 'a');
+    const Case cases[] = {
+        {QByteArray(40, 'b'), QString(40, u'b')},
+        {QByteArray(150, 'c'), QString(100, u'c')},
+        {QByteArray(50, 'd') + "\xC4" + QByteArray(49, 'd'), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ChangingStream stream(first, c.second);
+        std::optional<QString> text;
+        try {
+            Utf8Pieces pieces(stream, first.size(), 16);
+            EXPECT_EQ(pieces.Size(), 100);
+            text = QString();
+            char16_t buffer[32];
+            while (const qsizetype n = pieces.ReadInto(buffer, 32))
+                text->append(QStringView(buffer, n));
+        } catch (const SheetError& e) {
+            EXPECT_EQ(e.message(), TextEncoding::noMappingMessage());
+            text.reset();
+        }
+        EXPECT_EQ(text, c.text);
+    }
 }
