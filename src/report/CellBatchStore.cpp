@@ -106,15 +106,15 @@ void CellBatchStore::RecognizeHandedOver() {
 
 void CellBatchStore::StoreHandedOver() {
     for (;;) {
-        std::unique_ptr<Batch> batch;
+        // The batch stays handed over until it is stored: the reading side waits on that.
+        Batch* batch = nullptr;
         {
             std::unique_lock lock(m_mutex);
             m_toStore.wait(lock, [this] {
                 return m_stop || (!m_handedOver.empty() && m_handedOver.front()->recognized);
             });
             if (m_stop) return;
-            batch = std::move(m_handedOver.front());
-            m_handedOver.pop_front();
+            batch = m_handedOver.front().get();
         }
         std::exception_ptr failure = batch->failure;
         if (!failure) {
@@ -139,7 +139,8 @@ void CellBatchStore::StoreHandedOver() {
         batch->chars.truncate(0);
         batch->typed.truncate(0);
         batch->recognized = false;
-        m_spare.push_back(std::move(batch));
+        m_spare.push_back(std::move(m_handedOver.front()));
+        m_handedOver.pop_front();
         m_stored.notify_one();
     }
 }
