@@ -116,10 +116,12 @@ void TfKasviraC::ButtonImportaToateIncasarileClick() {
 
     RowLocator locator(dsLogKasviraC);
     {
-        // The grid and the memo change at every step; following and painting them at every step
-        // would cost more than the call itself, so they catch up four times a second (a full
-        // repaint of the grid costs several milliseconds).
-        ledgora::ui::PaintThrottle throttle({Grid1, DBMemo1}, [this] { Grid1->followDataset(); });
+        // The grid's rows and the memo change at every step; following and painting them at every
+        // step would cost more than the call itself, so they catch up four times a second (a
+        // repaint of the rows costs milliseconds).
+        std::vector<QWidget*> held = Grid1->rowParts();
+        held.push_back(DBMemo1);
+        ledgora::ui::PaintThrottle throttle(held, [this] { Grid1->followDataset(); });
         for (const Listed& collection : listed) {
             const int row = locator.rowOf(collection.id, collection.row);
             if (row < 0) continue;

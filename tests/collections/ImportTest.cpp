@@ -150,6 +150,7 @@ TEST(ImportAll, AFailingCallStopsTheWalkAtItsRow) {
     EXPECT_EQ(f.window().Grid1DBTableView1->focusedViewRow(), 2);
     EXPECT_EQ(f.window().Grid1DBTableView1->currentIndex().row(), 2);
     EXPECT_TRUE(f.window().Grid1->updatesEnabled());
+    for (QWidget* part : f.window().Grid1->rowParts()) EXPECT_TRUE(part->updatesEnabled());
     // Not read again: the flags are those of the search.
     const int idField = f.list().fieldIndex("id");
     const int flagField = f.list().fieldIndex("este_in_kiv");

@@ -47,13 +47,17 @@ void DataGrid::bindNavigator() {
     updateNavigator();
 }
 
+std::vector<QWidget*> DataGrid::rowParts() const {
+    return {m_view->viewport(), m_view->verticalHeader()->viewport(), m_navigator};
+}
+
 void DataGrid::followDataset() {
     m_view->followDataset();
     updateNavigator();
 }
 
 void DataGrid::updateNavigator() {
-    if (!updatesEnabled()) return;  // followDataset() catches up
+    if (!m_view->isFollowing()) return;  // followDataset() catches up
     m_navigator->setPosition(m_view->focusedViewRow() + 1, m_view->filteredRecordCount());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 namespace ledgora::ui {
 
@@ -22,8 +23,13 @@ public:
     void applyStyleSheet(const GridStyleSheet& sheet);
     /// Follows the bound view's rows and focus; call once the view has its dataset.
     void bindNavigator();
-    /// Brings the focus and the navigator up to the dataset's current row after a time with
-    /// updates disabled (see GridTableView::followDataset).
+    /// The parts that change while a loop moves through the rows: the rows, their indicator and
+    /// the navigator. Holding back their repainting (see PaintThrottle) also stops the focus and
+    /// the navigator from following the dataset until followDataset(); the header and the filter
+    /// row are left alone, so a frame of the loop repaints only what has changed.
+    std::vector<QWidget*> rowParts() const;
+    /// Brings the focus and the navigator up to the dataset's current row after a time with the
+    /// rows held (see GridTableView::followDataset).
     void followDataset();
 
 private:

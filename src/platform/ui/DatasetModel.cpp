@@ -13,6 +13,30 @@ namespace ledgora::ui {
 using db::FieldKind;
 using db::Query;
 
+namespace {
+
+/// The case-folded form of a text. Most texts of a list are ASCII: those are folded in one pass
+/// into one new string (none when nothing changes), instead of copying the text, shared with the
+/// dataset, before folding it in place.
+QString caseFolded(const QString& text) {
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    bool upper = false;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (chars[i] >= 0x80) return text.toCaseFolded();
+        upper = upper || (chars[i] >= u'A' && chars[i] <= u'Z');
+    }
+    if (!upper) return text;
+    QString folded(size, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(folded.data());
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] =
+            chars[i] >= u'A' && chars[i] <= u'Z' ? char16_t(chars[i] + (u'a' - u'A')) : chars[i];
+    return folded;
+}
+
+}  // namespace
+
 DatasetModel::DatasetModel(Query& query, const QLocale& locale, QObject* parent)
     : QAbstractTableModel(parent), m_query(query), m_locale(locale) {
     m_locale.setNumberOptions(m_locale.numberOptions() | QLocale::OmitGroupSeparator);
@@ -207,7 +231,7 @@ void DatasetModel::fillKeyEntry(ColumnCache& cache, int column, int row,
 void DatasetModel::fillCacheEntry(ColumnCache& cache, int column, int row) const {
     if (!cache.hasTexts && !cache.hasKeys) return;
     const QVariant value = m_query.value(row, column);
-    if (cache.hasTexts) cache.folded[row] = displayText(value, fieldKind(column)).toCaseFolded();
+    if (cache.hasTexts) cache.folded[row] = caseFolded(displayText(value, fieldKind(column)));
     if (cache.hasKeys) fillKeyEntry(cache, column, row, value);
 }
 
@@ -218,7 +242,7 @@ void DatasetModel::buildTexts(int column) const {
     const int rows = m_query.recordCount();
     cache.folded.assign(rows, QString());
     for (int row = 0; row < rows; ++row)
-        cache.folded[row] = displayText(m_query.value(row, column), kind).toCaseFolded();
+        cache.folded[row] = caseFolded(displayText(m_query.value(row, column), kind));
     cache.hasTexts = true;
 }
 

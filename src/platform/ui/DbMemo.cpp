@@ -28,15 +28,16 @@ void DbMemo::showCurrentValue() {
     const QString value = hasRow ? m_dataset->asString(m_fieldName) : QString();
     if (isReadOnly() == hasRow) setReadOnly(!hasRow);
     // Our own edits come back as a row change: leave the text (and the caret) alone then.
-    if (value == toPlainText()) return;
+    if (value == m_text) return;
     m_showing = true;
     setPlainText(value);
     m_showing = false;
 }
 
 void DbMemo::onTextEdited() {
+    m_text = toPlainText();
     if (m_showing || !m_dataset || isReadOnly()) return;
-    const QString text = toPlainText();
+    const QString text = m_text;
     if (text == m_dataset->asString(m_fieldName)) return;
     runGuarded([&] { m_dataset->setValue(m_fieldName, text); });
 }

@@ -26,6 +26,9 @@ private:
     db::Query* m_dataset = nullptr;
     QString m_fieldName;
     bool m_showing = false;
+    /// The text the memo holds: reading it back from the document at every move of a long loop
+    /// would cost more than the move.
+    QString m_text;
 };
 
 }  // namespace ledgora::ui

@@ -1,7 +1,10 @@
 #include "platform/ui/GridDelegate.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QLineEdit>
+#include <QPainter>
+#include <QTextLayout>
 
 #include "platform/ui/DateEdit.h"
 
@@ -41,16 +44,74 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     }
 }
 
+GridDelegate::RowLook GridDelegate::rowLook(int row) const {
+    const GridStyle& rowStyle = row % 2 == 0 ? m_sheet.contentEven : m_sheet.contentOdd;
+    return {rowStyle.background ? rowStyle.background : m_sheet.content.background,
+            rowStyle.textColor ? rowStyle.textColor : m_sheet.content.textColor, rowStyle.font};
+}
+
 void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
-    const GridStyle& rowStyle = index.row() % 2 == 0 ? m_sheet.contentEven : m_sheet.contentOdd;
-    const std::optional<QColor> background =
-        rowStyle.background ? rowStyle.background : m_sheet.content.background;
-    const std::optional<QColor> text =
-        rowStyle.textColor ? rowStyle.textColor : m_sheet.content.textColor;
-    if (background) option->backgroundBrush = *background;
-    if (text) option->palette.setColor(QPalette::Text, *text);
-    if (rowStyle.font) option->font = *rowStyle.font;
+    const RowLook look = rowLook(index.row());
+    if (look.background) option->backgroundBrush = *look.background;
+    if (look.textColor) option->palette.setColor(QPalette::Text, *look.textColor);
+    if (look.font) option->font = *look.font;
+}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+    // Selected and hovered cells (one row at most) keep the style's own look of those states.
+    const QStyle::State state = option.state;
+    const QStyle::State styled = QStyle::State_Selected | QStyle::State_MouseOver |
+                                 QStyle::State_HasFocus | QStyle::State_Editing;
+    if ((state & styled) || index.data(Qt::CheckStateRole).isValid() ||
+        index.data(Qt::DecorationRole).isValid()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const RowLook look = rowLook(index.row());
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QFont font = look.font ? *look.font : option.font;
+
+    // One layout of the text, which must fit its cell on one line (eliding and line breaks are
+    // left to the style).
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+    const QVariant alignmentData = index.data(Qt::TextAlignmentRole);
+    const Qt::Alignment alignment = alignmentData.isValid()
+                                        ? Qt::Alignment(alignmentData.toInt())
+                                        : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QTextLayout layout(text, font);
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(option.direction);
+    layout.setTextOption(textOption);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setLineWidth(textRect.width());
+    layout.endLayout();
+    if (line.isValid() &&
+        (line.textLength() < text.size() || line.naturalTextWidth() > textRect.width())) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+
+    QPalette::ColorGroup group =
+        (state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(state & QStyle::State_Active)) group = QPalette::Inactive;
+    painter->save();
+    painter->setClipRect(option.rect);
+    if (look.background) painter->fillRect(option.rect, *look.background);
+    if (!text.isEmpty() && line.isValid()) {
+        painter->setPen(look.textColor ? *look.textColor
+                                       : option.palette.color(group, QPalette::Text));
+        const QSize size(qCeil(line.naturalTextWidth()), qCeil(line.height()));
+        const QRect placed = QStyle::alignedRect(option.direction, alignment, size, textRect);
+        layout.draw(painter, placed.topLeft());
+    }
+    painter->restore();
 }
 
 }  // namespace ledgora::ui

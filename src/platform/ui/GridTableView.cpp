@@ -62,7 +62,7 @@ void GridTableView::setDataset(db::Query& dataset, const QLocale& locale) {
     connect(m_filterHeader, &FilterHeader::filterCellEntered, m_model,
             [this](int column) { m_model->prepareColumn(column); });
     connect(&dataset, &db::Query::currentRowChanged, this, [this] {
-        if (updatesEnabled()) followDataset();
+        if (isFollowing()) followDataset();
     });
     connect(&dataset, &db::Query::stateChanged, this,
             [this] { verticalHeader()->viewport()->update(); });
@@ -150,7 +150,7 @@ void GridTableView::focusViewRow(int viewRow) {
 void GridTableView::focusDatasetRow(int datasetRow) {
     if (!m_dataset || datasetRow < 0 || datasetRow >= m_dataset->recordCount()) return;
     if (m_dataset->currentRow() != datasetRow) m_dataset->setCurrentRow(datasetRow);
-    if (updatesEnabled()) showDatasetCurrentRow();
+    if (isFollowing()) showDatasetCurrentRow();
 }
 
 bool GridTableView::focusFirstRow() {
@@ -165,6 +165,8 @@ bool GridTableView::focusNextRow() {
     focusViewRow(next);
     return true;
 }
+
+bool GridTableView::isFollowing() const { return viewport()->updatesEnabled(); }
 
 void GridTableView::followDataset() {
     verticalHeader()->viewport()->update();

@@ -61,10 +61,13 @@ public:
     /// throws as focusFirstRow().
     void focusDatasetRow(int datasetRow);
 
-    /// Puts the focus on the dataset's current row. While the view's updates are disabled it
-    /// does not follow the dataset's moves (a long loop moving through the rows would spend more
-    /// time following than working); call this once they are enabled again.
+    /// Puts the focus on the dataset's current row. While the painting of the rows is held (the
+    /// viewport's updates disabled, or the view's) the view does not follow the dataset's moves: a
+    /// long loop moving through the rows would spend more time following than working. Call this
+    /// once they paint again.
     void followDataset();
+    /// False while the view leaves the dataset's moves for followDataset() to catch up.
+    bool isFollowing() const;
 
     /// Deletes the focused row after the operator confirms it.
     void deleteFocusedRow();

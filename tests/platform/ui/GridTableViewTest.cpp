@@ -15,6 +15,7 @@
 #include "platform/ui/GridFilterProxy.h"
 #include "platform/ui/GridNavigator.h"
 #include "platform/ui/GridTableView.h"
+#include "platform/ui/PaintThrottle.h"
 #include "platform/ui/RecordingMessageSink.h"
 
 using ledgora::db::Query;
@@ -106,11 +107,13 @@ TEST(GridFilter, MatchesDisplayTextIgnoringCase) {
         {{{Nume, "oGd"}}, {"b2"}},
         {{{Data, "01.2024"}}, {"a1"}},
         {{{Suma, "12,5"}}, {"a1"}},
-        {{{Suma, "1"}, {Nume, "a"}}, {"a1"}},
+        {{{Suma, "1"}, {Nume, "a"}}, {"a1", "d4"}},
+        {{{Nume, "ștefan ă"}}, {"d4"}},
+        {{{Nume, "ĂLEX"}}, {"d4"}},
         {{{Id, "zz"}}, {}},
-        {{}, {"a1", "b2", "c3"}},
+        {{}, {"a1", "b2", "c3", "d4"}},
     };
-    GridFixture f;
+    GridFixture f(kThreeRows + ", ('d4', 'ȘTEFAN ăLEXE', 1, null, null)");
     for (const Case& c : cases) {
         for (int column = 0; column < 5; ++column)
             f.view()->filterHeader()->filterCell(column)->clear();
@@ -204,6 +207,25 @@ TEST(GridFocus, FollowsTheDatasetBothWaysInTheViewOrder) {
 
     std::vector<int> order = f.view()->viewRowOrder();
     EXPECT_EQ(order, (std::vector<int>{2, 0, 1}));
+}
+
+TEST(GridFocus, HeldRowsLeaveTheDatasetsMovesForTheNextFrame) {
+    RecordingMessageSink sink;
+    GridFixture f;
+    f.view()->focusDatasetRow(0);
+    {
+        PaintThrottle throttle(
+            f.grid.rowParts(), [&] { f.grid.followDataset(); }, 3'600'000);
+        EXPECT_TRUE(f.view()->horizontalHeader()->updatesEnabled());
+        EXPECT_TRUE(f.view()->filterHeader()->filterCell(Id)->updatesEnabled());
+        f.view()->focusDatasetRow(2);
+        f.query().setCurrentRow(1);
+        EXPECT_EQ(f.view()->currentIndex().row(), 0);
+        EXPECT_EQ(f.grid.navigator()->infoText(), "Record 1 of 3");
+    }
+    EXPECT_TRUE(f.view()->viewport()->updatesEnabled());
+    EXPECT_EQ(f.view()->currentIndex().row(), 1);
+    EXPECT_EQ(f.grid.navigator()->infoText(), "Record 2 of 3");
 }
 
 TEST(GridFocus, FailedWriteBackKeepsTheChangeAndTheFocus) {
