@@ -35,7 +35,7 @@ using ledgora::test::run;
 
 constexpr int kListedRows = 100'000;
 constexpr int kImportedRows = 10'000;
-constexpr int kImportRounds = 5;
+constexpr int kImportRounds = 9;  // single rounds swing widely with the server's load
 
 QString env(const char* name) {
     const QString value = qEnvironmentVariable(name);
