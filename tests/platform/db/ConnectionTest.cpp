@@ -1,7 +1,12 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QDate>
 #include <QDateTime>
+#include <thread>
 
 #include "DbTestSupport.h"
 #include "platform/db/Connection.h"
@@ -35,6 +40,59 @@ TEST(Connection, RequireConnectsEncrypted) {
     auto plain = sandboxConnection(ledgora::test::kCompanyShaDatabase, SslMode::Disable);
     plain->connect();
     EXPECT_FALSE(plain->isEncrypted());
+}
+
+/// A listener on 127.0.0.1 that answers every encryption request of one client with "N" (not
+/// offered), as a server without SSL does, until the client hangs up.
+class ServerWithoutSsl {
+public:
+    ServerWithoutSsl() {
+        m_listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_listener < 0 ||
+            bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            listen(m_listener, 1) != 0 ||
+            getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("cannot listen on 127.0.0.1");
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] {
+            const int client = accept(m_listener, nullptr, nullptr);
+            if (client < 0) return;
+            char request[8];
+            while (recv(client, request, sizeof request, MSG_WAITALL) == sizeof request)
+                if (send(client, "N", 1, 0) != 1) break;
+            close(client);
+        });
+    }
+    ~ServerWithoutSsl() {
+        shutdown(m_listener, SHUT_RDWR);  // ends an accept still waiting
+        m_thread.join();
+        close(m_listener);
+    }
+    int port() const { return m_port; }
+
+private:
+    int m_listener = -1;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+TEST(Connection, RequireRefusesAServerWithoutSsl) {
+    ServerWithoutSsl server;
+    auto connection = sandboxConnection(ledgora::test::kCompanyShaDatabase, SslMode::Require);
+    connection->setServer(QStringLiteral("127.0.0.1"));
+    connection->setPort(server.port());
+    try {
+        connection->connect();
+        FAIL() << "connected without SSL";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("server does not support SSL")) << e.what();
+        EXPECT_FALSE(e.connectionUsable());
+    }
+    EXPECT_FALSE(connection->isConnected());
 }
 
 TEST(Connection, ConnectsOnFirstUseAndKeepsTheSession) {
