@@ -81,8 +81,6 @@ void TSpreadSheetCSVReaderCustomParser::BeginRow() {
     FColumnIndex = -1;
 }
 
-void TSpreadSheetCSVReaderCustomParser::EndRow() { TSpreadSheetCSVCustomParser::EndRow(); }
-
 void TSpreadSheetCSVReaderCustomParser::AddValue(QStringView text, bool quoted) {
     ++FColumnIndex;  // an empty value still takes its column
     if (text.isEmpty()) return;
@@ -165,7 +163,7 @@ void TSpreadSheetCSVReader::ReadData() {
         ParsePieces(std::make_unique<Utf8TextPieces>(stream, left - mark));
         return;
     }
-    const QString text = encoding->decode(stream.Read(left - mark));  // the bytes go here
+    const QString text = encoding->decode(stream.Read(left - mark));  // bytes freed once decoded
     ParseText(text);
 }
 

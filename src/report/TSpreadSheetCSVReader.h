@@ -38,7 +38,6 @@ public:
 
 protected:
     void BeginRow() override;
-    void EndRow() override;
     void AddValue(QStringView text, bool quoted) override;
     /// The value format settings of one read: a snapshot of the regional settings. The
     /// constructor calls this class's version.
