@@ -6,7 +6,9 @@
 // the walk takes, once, the ids of the rows the view shows in its order and handles exactly those,
 // finding each again in the list before handling it (a row deleted meanwhile is passed over). A
 // second walk started during one is refused: it would note "already in KIV" on every collection
-// the first has just imported.
+// the first has just imported. Once the application is asked to end (the main window closed), the
+// walk stops before its next call: the main message loop ends only when the walk returns, and a
+// walk going on with every window gone would look to the operator like a tool that has stopped.
 #include <QCoreApplication>
 #include <QHash>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/GridTableView.h"
 #include "platform/ui/PaintThrottle.h"
+#include "platform/ui/QuitRequestWatch.h"
 
 using ledgora::ui::Failure;
 
@@ -115,6 +118,7 @@ void TfKasviraC::ButtonImportaToateIncasarileClick() {
         listed.push_back({dsLogKasviraC.value(row, idField).toString(), row});
 
     RowLocator locator(dsLogKasviraC);
+    const ledgora::ui::QuitRequestWatch quit;
     {
         // The grid's rows and the memo change at every step; following and painting them at every
         // step would cost more than the call itself, so they catch up four times a second (a
@@ -130,6 +134,8 @@ void TfKasviraC::ButtonImportaToateIncasarileClick() {
                 throttle.beforeEvents();
                 QCoreApplication::processEvents();
                 throttle.afterEvents();
+                // The calls made stay made; the windows are closing, so nothing is read again.
+                if (quit.quitRequested()) return;
             }
         }
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 
@@ -200,6 +201,26 @@ TEST(ImportAll, ClosingTheWindowMidWalkLetsTheWalkFinish) {
     QStringList calls = f.importCalls();
     calls.sort();
     EXPECT_EQ(calls, QStringList({"T-1", "T-2", "T-3", "T-4", "T-5"}));
+    EXPECT_TRUE(f.sink.errors.isEmpty()) << f.sink.errors.join('\n').toStdString();
+}
+
+TEST(ImportAll, TheApplicationsQuitStopsTheWalkBeforeItsNextCallAndTheLoopEnds) {
+    WindowFixture f;
+    f.logCollections(fiveCollections());
+    f.window().show();
+    f.search(kStart);
+    // The quit arrives queued, as closing the main window sends it, while the walk lets window
+    // messages run after its first call.
+    QTimer::singleShot(0, &f.window(), [&] {
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        f.window().ButtonImportaToateIncasarile->click();
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+    const QStringList calls = f.importCalls();
+    ASSERT_EQ(calls.size(), 1) << calls.join(' ').toStdString();
+    EXPECT_FALSE(f.stored(calls.first(), "nr_doc_kiv").isEmpty()) << "the call made stays made";
+    EXPECT_FALSE(f.window().isVisible());
+    EXPECT_FALSE(f.window().isImportWalkRunning());
     EXPECT_TRUE(f.sink.errors.isEmpty()) << f.sink.errors.join('\n').toStdString();
 }
 
