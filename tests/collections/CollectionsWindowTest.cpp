@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTest>
 
 #include "WindowFixture.h"
@@ -183,4 +187,45 @@ TEST(CollectionsWindow, ClosingTheEmptyReportPanelChangesNothing) {
     f.window().ButtonInchidePanel->click();
     EXPECT_TRUE(f.window().Panel2->isHidden());
     EXPECT_TRUE(f.sink.errors.isEmpty());
+}
+
+TEST(CollectionsWindow, HeaderIndicatorAndCornerWearTheStyleSheetsColoursInEveryWidgetStyle) {
+    const QString header = "#316ac5";
+    const QString indicator = "#a4c4eb";
+    const QString applicationStyle = QApplication::style()->name();
+    for (const QString& styleName : QStyleFactory::keys()) {
+        SCOPED_TRACE(styleName.toStdString());
+        QApplication::setStyle(styleName);
+        WindowFixture f;
+        f.logCollections(
+            {"P-1|2031-03-01|50|RON", "P-2|2031-03-02|40|RON", "P-3|2031-03-03|30|EUR"});
+        f.window().show();
+        f.search(QDate(2031, 2, 1));
+        ledgora::ui::GridTableView& view = *f.window().Grid1DBTableView1;
+        QHeaderView& titles = *view.horizontalHeader();
+        QHeaderView& indicators = *view.verticalHeader();
+        auto* corner = view.findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(corner, nullptr);
+        const QImage grid = view.grab().toImage();
+        auto pixel = [&](const QWidget& part, QPoint at) {
+            return grid.pixelColor(part.mapTo(&view, at));
+        };
+        auto colour = [&](const QWidget& part, QPoint at) { return pixel(part, at).name(); };
+
+        // Inside a title cell, clear of its centred text and its edges.
+        const int idTitleLeft = titles.sectionViewportPosition(kIdColumn);
+        EXPECT_EQ(colour(*titles.viewport(), {idTitleLeft + 3, 3}), header);
+        // The title's text: white on the blue, the brightest pixels of the cell.
+        int brightest = 0;
+        for (int x = idTitleLeft; x < idTitleLeft + titles.sectionSize(kIdColumn); ++x)
+            for (int y = 0; y < titles.viewport()->height(); ++y)
+                brightest = std::max(brightest, pixel(*titles.viewport(), {x, y}).lightness());
+        EXPECT_GE(brightest, 250);
+        // An indicator cell of a row that is not the current one (no mark), and the corner.
+        const int secondRow = indicators.sectionViewportPosition(1);
+        EXPECT_EQ(colour(*indicators.viewport(), {indicators.width() / 2, secondRow + 3}),
+                  indicator);
+        EXPECT_EQ(colour(*corner, {corner->width() / 2, corner->height() / 2}), indicator);
+    }
+    QApplication::setStyle(applicationStyle);
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/GridTableView.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/FilterHeader.h"
+#include "platform/ui/FlatHeaderStyle.h"
 #include "platform/ui/GridDelegate.h"
 #include "platform/ui/GridFilterProxy.h"
 #include "platform/ui/GridStyleSheet.h"
@@ -18,8 +20,9 @@ namespace ledgora::ui {
 namespace {
 const QString kDeleteQuestion = QStringLiteral("Delete record?");
 
-/// Section colours and font of a header from a grid style.
-void applyHeaderStyle(QHeaderView* header, const GridStyle& style) {
+/// Cell colours and font of a header (or of the corner cell) from a grid style, painted flat
+/// whatever the widget style.
+void applyHeaderStyle(QWidget* header, const GridStyle& style) {
     QPalette palette = header->palette();
     if (style.background) {
         palette.setColor(QPalette::Button, *style.background);
@@ -28,6 +31,11 @@ void applyHeaderStyle(QHeaderView* header, const GridStyle& style) {
     if (style.textColor) palette.setColor(QPalette::ButtonText, *style.textColor);
     header->setPalette(palette);
     if (style.font) header->setFont(*style.font);
+    if (!qobject_cast<FlatHeaderStyle*>(header->style())) {
+        auto* flat = new FlatHeaderStyle;
+        flat->setParent(header);  // the header owns its style
+        header->setStyle(flat);
+    }
 }
 }  // namespace
 
@@ -99,6 +107,9 @@ void GridTableView::applyStyleSheet(const GridStyleSheet& sheet) {
     // Palettes rather than style sheets: a style sheet makes every repaint several times dearer.
     applyHeaderStyle(horizontalHeader(), sheet.header);
     applyHeaderStyle(verticalHeader(), sheet.indicator);
+    // The corner cell heads the indicator column.
+    if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+        applyHeaderStyle(corner, sheet.indicator);
     for (int column = 0; column < m_filterHeader->filterCellCount(); ++column) {
         QLineEdit* cell = m_filterHeader->filterCell(column);
         QPalette cellPalette = cell->palette();
