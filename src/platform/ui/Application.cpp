@@ -38,7 +38,9 @@ public:
         QMessageBox::critical(boxOwner(), applicationTitle(), text, QMessageBox::Ok);
     }
     void showInformation(const QString& text) override {
-        QMessageBox::information(boxOwner(), applicationTitle(), text, QMessageBox::Ok);
+        // The plain message box: no icon, and no owner, so that it stands centred on the screen.
+        QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok);
+        box.exec();
     }
     bool confirm(const QString& text) override {
         return QMessageBox::question(boxOwner(), applicationTitle(), text,

@@ -39,7 +39,8 @@ public:
     virtual ~MessageSink() = default;
     /// A stop-icon box with OK, captioned with the application title.
     virtual void showError(const QString& text) = 0;
-    /// An information box with OK, captioned with the application title.
+    /// The plain message box: the text and OK, no icon, captioned with the application title and
+    /// centred on the screen.
     virtual void showInformation(const QString& text) = 0;
     /// A yes/no question; true for yes.
     virtual bool confirm(const QString& text) = 0;

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/PasswordStars.h"
@@ -150,6 +155,47 @@ TEST(RecordingMessageSink, InstallsItselfForItsLifetimeAndAnswersQuestions) {
     }
     RecordingMessageSink other;
     EXPECT_EQ(&messageSink(), &other);
+}
+
+TEST(MessageBox, ConfirmationIsThePlainBoxCentredOnTheScreen) {
+    setApplicationTitle("Ledgora");
+    // An active window away from the screen's centre: the box must not centre on it.
+    QWidget active;
+    active.setGeometry(10, 10, 200, 120);
+    active.show();
+    QApplication::setActiveWindow(&active);
+    ASSERT_EQ(QApplication::activeWindow(), &active);
+    struct Seen {
+        bool shown = false;
+        QMessageBox::Icon icon = QMessageBox::Warning;
+        QString title, text;
+        int buttons = 0;
+        bool ownerless = false;
+        QPoint centre;
+    } seen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        seen = {true,
+                box->icon(),
+                box->windowTitle(),
+                box->text(),
+                static_cast<int>(box->buttons().size()),
+                box->parentWidget() == nullptr,
+                box->frameGeometry().center()};
+        box->button(QMessageBox::Ok)->click();
+    });
+    messageSink().showInformation("Fisierul Excel a fost preluat.");
+
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(seen.title, "Ledgora");
+    EXPECT_EQ(seen.text, "Fisierul Excel a fost preluat.");
+    EXPECT_EQ(seen.buttons, 1);
+    EXPECT_TRUE(seen.ownerless);
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((seen.centre - screenCentre).manhattanLength(), 2)
+        << seen.centre.x() << "," << seen.centre.y();
 }
 
 TEST(PasswordStars, EveryCharacterShowsAsAStar) {
