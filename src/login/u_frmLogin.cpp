@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <limits>
 #include <stdexcept>
 
 #include "login/LoginPassword.h"
@@ -44,6 +45,7 @@ QLabel* designLabel(const QString& caption, QPoint topLeft, QWidget* parent) {
 QLineEdit* designEdit(const QRect& rect, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setGeometry(rect);
+    edit->setMaxLength(std::numeric_limits<int>::max());  // no box limits its text
     return edit;
 }
 

@@ -342,6 +342,21 @@ TEST_F(LoginDialog, EnterInAnyBoxPressesLogin) {
     }
 }
 
+TEST_F(LoginDialog, NoBoxLimitsItsText) {
+    const QString longName(40000, u'u');
+    attempt(kAlfa, longName, "parola");
+    EXPECT_EQ(m_sink.errors, QStringList{"User, Password eronate."});
+    expectStillOpenAsTyped(kAlfa, longName, "parola");
+
+    // Typing goes on past the edit box's usual limit of 32,767 characters too.
+    for (QLineEdit* box : {dialog().Edit1, dialog().Edit2, dialog().Edit3}) {
+        box->setText(QString(40000, u'x'));
+        box->end(false);
+        QTest::keyClicks(box, "yz");
+        EXPECT_EQ(box->text().size(), 40002) << box->objectName().toStdString();
+    }
+}
+
 TEST_F(LoginDialog, CorruptRememberedFileStillLetsTheOperatorLogIn) {
     QFile file(rememberedPath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
