@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 #include <QTime>
@@ -117,4 +118,32 @@ TEST_F(EndToEnd, ReportUploadedListedImportedOnceAndAgainAddingNothing) {
     EXPECT_EQ(scalar("select count(*) from log_kasvira_c "
                      "where err_ins_kiv = 'Id-ul ' || id || ' este deja in KIV'"),
               "320");
+}
+
+// The sample report that comes with the demo data: under the Romanian regional settings the demo
+// runs with, every id arrives whole, and ids the demo has logged already stay as they were.
+TEST_F(EndToEnd, DemoSampleReportLogsItsNewCollectionsWhole) {
+    const QString logged =
+        "insert into log_kasvira_c (id, data_platii, procesat, moneda, "
+        "nume_fisier) values ('DEMO-1034', '2026-11-30', 340, 'RON', "
+        "'incasari-2026-11.csv')";
+    ASSERT_TRUE(m_database.run(logged));
+    QFile sample(QStringLiteral(LEDGORA_SOURCE_DIR "/db/demo-report.csv"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QString path = writeReport("demo-report.csv", sample.readAll());
+
+    search(QDate(2026, 11, 1));
+    upload(path);
+    ASSERT_TRUE(m_sink.errors.isEmpty()) << m_sink.errors.join("; ").toStdString();
+    EXPECT_EQ(m_sink.informations, QStringList{"Fisierul Excel a fost preluat."});
+    EXPECT_EQ(loggedRows("7304815529"),
+              QStringList({"7304815529016630417|2026-12-01|246.25|RON|demo-report.csv",
+                           "7304815529016630532|2026-12-01|88.55|RON|demo-report.csv",
+                           "7304815529016631108|2026-12-03|1182|RON|demo-report.csv",
+                           "7304815529016631254|2026-12-04|44.1|EUR|demo-report.csv",
+                           "7304815529016631990|2026-12-07|305.84|RON|demo-report.csv",
+                           "7304815529016632473|2026-12-09|73.88|USD|demo-report.csv"}));
+    EXPECT_EQ(loggedRows("DEMO-"), QStringList({"DEMO-1034|2026-11-30|340|RON|incasari-2026-11.csv",
+                                                "DEMO-1035|2026-12-11|377.5|RON|demo-report.csv"}));
+    EXPECT_EQ(window().dsLogKasviraC.recordCount(), 8);
 }
