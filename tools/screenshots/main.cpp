@@ -1,7 +1,8 @@
 // Takes pictures of the main window before and after a login, of the login dialog and of the
-// collections window after a search, into the
-// folder given as the first argument. The login goes to the server named by LEDGORA_PGHOST,
-// LEDGORA_PGPORT, LEDGORA_PGUSER and LEDGORA_PGPASSWORD (the sandbox), as company "Alfa Comert".
+// collections window after a search and, when a report is named as the second argument, after
+// that report is uploaded, into the folder given as the first argument. The login goes to the
+// server named by LEDGORA_PGHOST, LEDGORA_PGPORT, LEDGORA_PGUSER and LEDGORA_PGPASSWORD (the
+// sandbox), as company "Alfa Comert".
 
 #include <QApplication>
 #include <QDir>
@@ -15,8 +16,11 @@
 #include "app/u_fMenuKasviraC.h"
 #include "collections/u_fKasviraC.h"
 #include "login/u_frmLogin.h"
+#include "platform/locale/FormatSettings.h"
 #include "platform/ui/AnchoredPanel.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/GridTableView.h"
+#include "report/TSpreadSheetCSVFormat.h"
 
 namespace {
 
@@ -41,12 +45,17 @@ bool save(QWidget& window, const QString& path) {
 // Failures go to the terminal: a modal box would wait for a click nobody gives.
 class StderrSink : public ledgora::ui::MessageSink {
 public:
-    void showError(const QString& text) override { print("error", text); }
+    void showError(const QString& text) override {
+        ++errors;
+        print("error", text);
+    }
     void showInformation(const QString& text) override { print("information", text); }
     bool confirm(const QString& text) override {
         print("question", text);
         return false;
     }
+
+    int errors = 0;
 
 private:
     static void print(const char* kind, const QString& text) {
@@ -65,14 +74,18 @@ void typeLogin(TfrmLogin& dialog) {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [report to upload]\n", argv[0]);
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString report = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QDir().mkpath(folder);
     ledgora::ui::setApplicationTitle(QStringLiteral("Ledgora"));
     StderrSink sink;
     ledgora::ui::setMessageSink(&sink);
+    // What start-up does before the windows are made.
+    ledgora::CSVFormatRegistration csvFormat;
+    ledgora::locale::initApplicationFormatSettings();
 
     ledgora::app::LongLivedObjects objects(
         serverSettings(), ledgora::app::StartupOptions::defaultCollectionsWindow());
@@ -104,6 +117,16 @@ int main(int argc, char** argv) {
         menu.Button1->click();
         fKasviraC->ButtonCauta->click();
         ok = save(*fKasviraC, folder + "/collections.png") && ok;
+        if (!report.isEmpty()) {
+            const int errorsBefore = sink.errors;
+            fKasviraC->OpenDialog1 = [report] { return report; };
+            fKasviraC->ButtonPreluareFisierExcel->click();
+            ok = save(*fKasviraC, folder + "/collections-after-upload.png") && ok;
+            ok = sink.errors == errorsBefore && ok;
+            // The list's new rows come last, in the order the database returns them.
+            fKasviraC->Grid1DBTableView1->scrollToBottom();
+            ok = save(*fKasviraC, folder + "/collections-uploaded-rows.png") && ok;
+        }
     }
     ledgora::ui::setMessageSink(nullptr);
     return ok ? 0 : 1;
