@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextStream>
@@ -23,6 +24,8 @@
 #include "report/TSpreadSheetCSVFormat.h"
 
 namespace {
+
+constexpr int kNumeFisierColumn = 4;
 
 TdmCon::Settings serverSettings() {
     TdmCon::Settings settings = TdmCon::fixedSettings();
@@ -123,8 +126,9 @@ int main(int argc, char** argv) {
             fKasviraC->ButtonPreluareFisierExcel->click();
             ok = save(*fKasviraC, folder + "/collections-after-upload.png") && ok;
             ok = sink.errors == errorsBefore && ok;
-            // The list's new rows come last, in the order the database returns them.
-            fKasviraC->Grid1DBTableView1->scrollToBottom();
+            // The report's new collections alone, as the filter row shows them.
+            fKasviraC->Grid1DBTableView1->setColumnFilter(kNumeFisierColumn,
+                                                          QFileInfo(report).fileName());
             ok = save(*fKasviraC, folder + "/collections-uploaded-rows.png") && ok;
         }
     }
