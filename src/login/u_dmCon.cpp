@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "DmConSecret.h"
-#include "platform/ui/Application.h"
+#include "platform/core/ApplicationTitle.h"
 
 TdmCon* dmCon = nullptr;
 
@@ -260,7 +260,7 @@ void configure(ledgora::db::Connection& connection, const QString& server, int p
     connection.setPassword(settings.password);
     connection.setSslMode(ledgora::db::SslMode::Require);
     connection.setConnectTimeoutSeconds(15);
-    connection.setApplicationName(ledgora::ui::applicationTitle());
+    connection.setApplicationName(ledgora::core::applicationTitle());
 }
 
 }  // namespace

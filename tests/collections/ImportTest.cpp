@@ -13,7 +13,6 @@
 
 using ledgora::db::Query;
 using ledgora::test::WindowFixture;
-using ledgora::ui::Failure;
 
 namespace {
 

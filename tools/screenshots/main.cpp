@@ -15,6 +15,7 @@
 #include "app/u_fMenuKasviraC.h"
 #include "collections/u_fKasviraC.h"
 #include "login/u_frmLogin.h"
+#include "platform/core/ApplicationTitle.h"
 #include "platform/ui/AnchoredPanel.h"
 #include "platform/ui/Application.h"
 
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
-    ledgora::ui::setApplicationTitle(QStringLiteral("Ledgora"));
+    ledgora::core::setApplicationTitle(QStringLiteral("Ledgora"));
     StderrSink sink;
     ledgora::ui::setMessageSink(&sink);
 
