@@ -208,7 +208,7 @@ std::vector<FieldDef> euFields() {
     };
 }
 
-/// "MS Sans Serif" of height -11: 8 points.
+/// The grid's small font: its rows, footer and headers fit the column widths the window sets.
 QFont sansSerif8(bool bold) {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSize(8);
