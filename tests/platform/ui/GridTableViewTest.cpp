@@ -212,6 +212,36 @@ TEST(GridFocus, FollowsTheDatasetBothWaysInTheViewOrder) {
     EXPECT_EQ(order, (std::vector<int>{2, 0, 1}));
 }
 
+TEST(GridFocus, AnEditThatMovesItsRowInTheViewLeavesTheDatasetOnIt) {
+    RecordingMessageSink sink;
+    {
+        // Filtered out by its own edit: Qt puts the focus on another row, which is no move of
+        // the dataset, so the change stays pending on its row.
+        GridFixture f;
+        f.view()->setColumnFilter(Nume, "an");  // Ana and bogdan
+        f.query().setCurrentRow(1);
+        f.query().setValue("nume", QStringLiteral("Bob"));
+        EXPECT_EQ(f.shownIds(), QStringList({"a1"}));
+        EXPECT_EQ(f.query().currentRow(), 1);
+        EXPECT_EQ(f.query().state(), Query::State::Edit);
+        EXPECT_EQ(f.table.stored("b2", "nume"), "bogdan");
+    }
+    {
+        // Sorted to the end by its own edit: the focus goes with it.
+        GridFixture f;
+        f.view()->sortByColumn(Suma, Qt::AscendingOrder);  // b2 a1 c3
+        f.query().setCurrentRow(1);
+        ASSERT_EQ(f.view()->currentIndex().row(), 0);
+        f.query().setValue("suma", 200.0);
+        EXPECT_EQ(f.shownIds(), QStringList({"a1", "c3", "b2"}));
+        EXPECT_EQ(f.view()->currentIndex().row(), 2);
+        EXPECT_EQ(f.query().currentRow(), 1);
+        EXPECT_EQ(f.query().state(), Query::State::Edit);
+        EXPECT_EQ(f.table.stored("b2", "suma"), "9");
+    }
+    EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join('\n').toStdString();
+}
+
 TEST(GridFocus, AGridNotFollowingLeavesTheDatasetsMovesForTheNextFrame) {
     RecordingMessageSink sink;
     GridFixture f;
