@@ -10,6 +10,7 @@
 #include "app/u_fMenuKasviraC.h"
 #include "collections/u_fKasviraC.h"
 #include "login/u_frmLogin.h"
+#include "platform/core/ApplicationTitle.h"
 #include "platform/locale/FormatSettings.h"
 #include "platform/ui/Application.h"
 #include "report/TSpreadSheetCSVFormat.h"
@@ -63,7 +64,7 @@ int StartupOptions::runQtMessageLoop(LongLivedObjects& objects) {
 }
 
 int runApplication(const StartupOptions& options) {
-    ui::applicationTitle();  // derived once, before anything else runs
+    core::applicationTitle();  // derived once, before anything else runs
     // Declared first, so the format is removed only after the objects are destroyed.
     std::optional<CSVFormatRegistration> csvFormat;
     std::unique_ptr<LongLivedObjects> objects;

@@ -4,7 +4,7 @@ using ledgora::db::FieldDef;
 using ledgora::db::FieldKind;
 
 const QString& logKasviraCListSql() {
-    // The text is kept line for line, trailing blanks and the empty line included.
+    // A key with a part left null joins no document, so such a row reads as not in the ERP.
     static const QString sql = QStringLiteral(
         "select log_kasvira_c.*,\n"
         "       case when doc.data_doc is null \n"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/ui/Application.h"
+#include "platform/core/Failure.h"
 
 namespace ledgora::collections {
 
@@ -38,7 +38,7 @@ constexpr char16_t kHexDigits[] = u"0123456789abcdef";
 void checkReportHeader(const ReportCells& cells) {
     for (const HeaderColumn& header : kHeader) {
         if (lowerAsciiLetters(cells.text(0, header.column)) != header.expected)
-            throw ui::Failure(header.message.toString());
+            throw core::Failure(header.message.toString());
     }
 }
 

@@ -25,7 +25,7 @@ inline constexpr int kColumnProcesat = 5;    // F
 inline constexpr int kColumnMoneda = 9;      // J
 
 /// Checks the header words of row 0 in columns C, D, F and J, in that order, ignoring the case of
-/// A to Z only; throws ledgora::ui::Failure with the first failing column's message.
+/// A to Z only; throws ledgora::core::Failure with the first failing column's message.
 void checkReportHeader(const ReportCells& cells);
 
 /// The JSON report document: one compact array with an object per data row (rows 1 onwards) whose

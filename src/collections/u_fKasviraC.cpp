@@ -66,9 +66,6 @@ TfKasviraC::TfKasviraC(QWidget* parent)
 
 TfKasviraC::~TfKasviraC() {
     if (fKasviraC == this) fKasviraC = nullptr;
-    // The grid and the memo read the list until they go: they must go before it does.
-    delete Panel1;
-    delete Panel2;
 }
 
 void TfKasviraC::declareList() {
@@ -83,9 +80,10 @@ void TfKasviraC::createComponents() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Panel1 = new AnchoredPanel(QSize(kDesignWidth, kDesignHeight - kReportPanelHeight), this);
+    Panel1 = std::make_unique<AnchoredPanel>(
+        QSize(kDesignWidth, kDesignHeight - kReportPanelHeight), this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    layout->addWidget(Panel1, 1);
+    layout->addWidget(Panel1.get(), 1);
 
     Label3 = new QLabel(QStringLiteral("Import incasari Kasvira Comercial(din fisier Excel)"));
     Label3->setObjectName(QStringLiteral("Label3"));
@@ -147,11 +145,11 @@ void TfKasviraC::createComponents() {
     Panel1->place(DBMemo1, QRect(77, 423, 831, 27), AnchorLeft | AnchorRight | AnchorBottom);
     Label1->setBuddy(DBMemo1);
 
-    Panel2 = new AnchoredPanel(QSize(kDesignWidth, kReportPanelHeight), this);
+    Panel2 = std::make_unique<AnchoredPanel>(QSize(kDesignWidth, kReportPanelHeight), this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFixedHeight(kReportPanelHeight);
     Panel2->hide();
-    layout->addWidget(Panel2);
+    layout->addWidget(Panel2.get());
 
     SpreadSheet1 = new ledgora::ui::SpreadSheetView;
     SpreadSheet1->setObjectName(QStringLiteral("SpreadSheet1"));

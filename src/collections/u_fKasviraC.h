@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "platform/db/Query.h"
 
@@ -30,7 +31,6 @@ public:
     explicit TfKasviraC(QWidget* parent = nullptr);
     ~TfKasviraC() override;
 
-    ledgora::ui::AnchoredPanel* Panel1;
     QLabel* Label3;
     QLabel* Label1;
     QPushButton* ButtonPreluareFisierExcel;
@@ -43,7 +43,6 @@ public:
     QPushButton* ButtonImportaIncasarea;
     QPushButton* ButtonImportaToateIncasarile;
     ledgora::ui::DbMemo* DBMemo1;
-    ledgora::ui::AnchoredPanel* Panel2;
     ledgora::ui::SpreadSheetView* SpreadSheet1;
     QPushButton* ButtonInchidePanel;
 
@@ -57,6 +56,11 @@ public:
     ledgora::db::Query* dsouLogKasviraC;  ///< the data source of the grid and the memo
     ledgora::db::StoredProc o_kasvira_c_ins_kiv;
     ledgora::db::StoredProc o_kasvira_c_log_ins;
+
+    /// The two panels hold every other component. Declared after the list, they go before it
+    /// does: the grid and the memo on them read the list until they go.
+    std::unique_ptr<ledgora::ui::AnchoredPanel> Panel1;
+    std::unique_ptr<ledgora::ui::AnchoredPanel> Panel2;  ///< the report panel, hidden at start
 
     void ButtonCautaClick();
     void FormShow();

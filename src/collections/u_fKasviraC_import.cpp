@@ -11,18 +11,19 @@
 // walk going on with every window gone would look to the operator like a tool that has stopped.
 #include <QCoreApplication>
 #include <QHash>
+#include <QScopeGuard>
 #include <vector>
 
 #include "collections/u_fKasviraC.h"
 #include "login/u_dmCon.h"
-#include "platform/ui/Application.h"
+#include "platform/core/Failure.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/GridTableView.h"
 #include "platform/ui/PaintThrottle.h"
 #include "platform/ui/QuitRequestWatch.h"
 
-using ledgora::ui::Failure;
+using ledgora::core::Failure;
 
 namespace {
 
@@ -123,6 +124,8 @@ void TfKasviraC::ButtonImportaToateIncasarileClick() {
         // The grid's rows and the memo change at every step; following and painting them at every
         // step would cost more than the call itself, so they catch up four times a second (a
         // repaint of the rows costs milliseconds).
+        Grid1->setFollowingDataset(false);
+        const auto followAgain = qScopeGuard([this] { Grid1->setFollowingDataset(true); });
         std::vector<QWidget*> held = Grid1->rowParts();
         held.push_back(DBMemo1);
         ledgora::ui::PaintThrottle throttle(held, [this] { Grid1->followDataset(); });

@@ -4,12 +4,13 @@
 #include "collections/ReportFileName.h"
 #include "collections/SheetReportCells.h"
 #include "collections/u_fKasviraC.h"
+#include "platform/core/Failure.h"
 #include "platform/sheet/SpreadSheet.h"
 #include "platform/ui/AnchoredPanel.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SpreadSheetView.h"
 
-using ledgora::ui::Failure;
+using ledgora::core::Failure;
 
 void TfKasviraC::ButtonPreluareFisierExcelClick() {
     namespace collections = ledgora::collections;

@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 #include <nlohmann/json.hpp>
 
-#include "platform/ui/Application.h"
+#include "platform/core/Failure.h"
 
 namespace ledgora::login {
 
@@ -58,7 +58,7 @@ void RememberedLogin::close() {
 void RememberedLogin::loadFromFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ui::Failure(
+        throw core::Failure(
             QStringLiteral("Cannot read the file %1: %2").arg(path, file.errorString()));
     const QByteArray bytes = file.readAll();
 
@@ -72,8 +72,8 @@ void RememberedLogin::loadFromFile(const QString& path) {
             rows.push_back({readColumn(row, "company"), readColumn(row, "username")});
         }
     } catch (const std::exception& e) {
-        throw ui::Failure(QStringLiteral("The file %1 is not a valid remembered-login file: %2")
-                              .arg(path, QString::fromUtf8(e.what())));
+        throw core::Failure(QStringLiteral("The file %1 is not a valid remembered-login file: %2")
+                                .arg(path, QString::fromUtf8(e.what())));
     }
     m_rows = std::move(rows);
     m_open = true;
@@ -98,7 +98,7 @@ void RememberedLogin::saveToFile(const QString& path) const {
         file.write(text.data(), static_cast<qint64>(text.size())) !=
             static_cast<qint64>(text.size()) ||
         !file.commit())
-        throw ui::Failure(
+        throw core::Failure(
             QStringLiteral("Cannot write the file %1: %2").arg(path, file.errorString()));
 }
 

@@ -24,10 +24,10 @@ public:
     void close();
 
     /// Replaces the table with the file's rows, the first current, and leaves it open. Throws
-    /// ledgora::ui::Failure when the file cannot be read or is not a remembered-login file; the
+    /// ledgora::core::Failure when the file cannot be read or is not a remembered-login file; the
     /// table is then left as it was.
     void loadFromFile(const QString& path);
-    /// Writes every row to the file, replacing it whole. Throws ledgora::ui::Failure when it
+    /// Writes every row to the file, replacing it whole. Throws ledgora::core::Failure when it
     /// cannot be written.
     void saveToFile(const QString& path) const;
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "DmConSecret.h"
-#include "platform/ui/Application.h"
+#include "platform/core/ApplicationTitle.h"
 
 TdmCon* dmCon = nullptr;
 
@@ -208,7 +208,7 @@ std::vector<FieldDef> euFields() {
     };
 }
 
-/// "MS Sans Serif" of height -11: 8 points.
+/// The grid's small font: its rows, footer and headers fit the column widths the window sets.
 QFont sansSerif8(bool bold) {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSize(8);
@@ -260,7 +260,7 @@ void configure(ledgora::db::Connection& connection, const QString& server, int p
     connection.setPassword(settings.password);
     connection.setSslMode(ledgora::db::SslMode::Require);
     connection.setConnectTimeoutSeconds(15);
-    connection.setApplicationName(ledgora::ui::applicationTitle());
+    connection.setApplicationName(ledgora::core::applicationTitle());
 }
 
 }  // namespace

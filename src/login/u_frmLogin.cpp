@@ -4,12 +4,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <limits>
 #include <stdexcept>
 
 #include "login/LoginPassword.h"
 #include "login/u_dmCon.h"
+#include "platform/core/ApplicationTitle.h"
+#include "platform/core/Failure.h"
 #include "platform/db/Connection.h"
 #include "platform/db/FieldDef.h"
 #include "platform/ui/Application.h"
@@ -20,9 +23,9 @@ TfrmLogin* frmLogin = nullptr;
 
 namespace {
 
+using ledgora::core::Failure;
 using ledgora::db::FieldDef;
 using ledgora::db::FieldKind;
-using ledgora::ui::Failure;
 
 ledgora::db::Connection& directoryConnection() {
     // The directory query lives on the data module's connection: the module is created first.
@@ -135,71 +138,67 @@ void TfrmLogin::showRememberedLogin() {
 
 void TfrmLogin::Button1Click() {
     using ledgora::db::SslMode;
-    const QString title = ledgora::ui::applicationTitle();
+    const QString title = ledgora::core::applicationTitle();
 
     dsLogin.saveToFile(ledgora::login::RememberedLogin::filePath());
     dmCon->glNumeFirma = Edit1->text();
     dmCon->conKivMob.setSslMode(SslMode::Require);
     dsKivMobil.setParam(QStringLiteral("pNumeFirma"), Edit1->text());
     dsKivMobil.open();
+    // However the login ends, the lookup and the user and application checks are closed again.
+    const auto closeQueries = qScopeGuard([this] { closeLoginQueries(); });
 
-    try {
-        if (dsKivMobil.isEmpty()) throw Failure(QStringLiteral("Companie inexistenta"));
+    if (dsKivMobil.isEmpty()) throw Failure(QStringLiteral("Companie inexistenta"));
 
-        ledgora::db::Connection& conKiv = dmCon->conKiv;
-        conKiv.setServer(dsKivMobil.asString(QStringLiteral("ip")));
-        conKiv.setPort(dsKivMobil.asInteger(QStringLiteral("port")));
-        conKiv.setDatabase(dsKivMobil.asString(QStringLiteral("db_name")));
-        conKiv.setSslMode(SslMode::Prefer);
+    ledgora::db::Connection& conKiv = dmCon->conKiv;
+    conKiv.setServer(dsKivMobil.asString(QStringLiteral("ip")));
+    conKiv.setPort(dsKivMobil.asInteger(QStringLiteral("port")));
+    conKiv.setDatabase(dsKivMobil.asString(QStringLiteral("db_name")));
+    conKiv.setSslMode(SslMode::Prefer);
 
-        ledgora::db::Query& dsEmitent = dmCon->dsEmitent;
-        dsEmitent.close();
-        dsEmitent.setParam(QStringLiteral("pEmitent"), Edit2->text());
-        dsEmitent.setParam(QStringLiteral("pP"),
-                           ledgora::login::passwordValue(
-                               Edit3->text(), dsKivMobil.asString(QStringLiteral("pw_hash_type"))));
-        dsEmitent.open();
-        if (dsEmitent.isEmpty()) throw Failure(QStringLiteral("User, Password eronate"));
+    ledgora::db::Query& dsEmitent = dmCon->dsEmitent;
+    dsEmitent.close();
+    dsEmitent.setParam(QStringLiteral("pEmitent"), Edit2->text());
+    dsEmitent.setParam(QStringLiteral("pP"),
+                       ledgora::login::passwordValue(
+                           Edit3->text(), dsKivMobil.asString(QStringLiteral("pw_hash_type"))));
+    dsEmitent.open();
+    if (dsEmitent.isEmpty()) throw Failure(QStringLiteral("User, Password eronate"));
 
-        ledgora::db::Query& dsAplicatieMob = dmCon->dsAplicatieMob;
-        dsAplicatieMob.close();
-        dsAplicatieMob.setParam(QStringLiteral("pAplicatieMob"), title);
-        dsAplicatieMob.open();
-        if (dsAplicatieMob.isEmpty())
-            throw Failure(QStringLiteral("Aplicatia ") + title +
-                          QStringLiteral(" nu este disponibila"));
+    ledgora::db::Query& dsAplicatieMob = dmCon->dsAplicatieMob;
+    dsAplicatieMob.close();
+    dsAplicatieMob.setParam(QStringLiteral("pAplicatieMob"), title);
+    dsAplicatieMob.open();
+    if (dsAplicatieMob.isEmpty())
+        throw Failure(QStringLiteral("Aplicatia ") + title +
+                      QStringLiteral(" nu este disponibila"));
 
-        ledgora::db::Query& dsAplicatieMobEmitent = dmCon->dsAplicatieMobEmitent;
-        dsAplicatieMobEmitent.close();
-        dsAplicatieMobEmitent.setParam(QStringLiteral("pEmitent"), Edit2->text());
-        dsAplicatieMobEmitent.setParam(QStringLiteral("pAplicatieMob"), title);
-        dsAplicatieMobEmitent.open();
-        if (dsAplicatieMobEmitent.isEmpty())
-            throw Failure(QStringLiteral("Aplicatia ") + title +
-                          QStringLiteral(" nu este disponibila pentru user-ul ") + Edit2->text());
+    ledgora::db::Query& dsAplicatieMobEmitent = dmCon->dsAplicatieMobEmitent;
+    dsAplicatieMobEmitent.close();
+    dsAplicatieMobEmitent.setParam(QStringLiteral("pEmitent"), Edit2->text());
+    dsAplicatieMobEmitent.setParam(QStringLiteral("pAplicatieMob"), title);
+    dsAplicatieMobEmitent.open();
+    if (dsAplicatieMobEmitent.isEmpty())
+        throw Failure(QStringLiteral("Aplicatia ") + title +
+                      QStringLiteral(" nu este disponibila pentru user-ul ") + Edit2->text());
 
-        dmCon->glUser = Edit2->text();
-        dmCon->glUserPass = Edit3->text();
-        dmCon->glDataBase = dsKivMobil.asString(QStringLiteral("db_name"));
-        dmCon->glUserRol = dsAplicatieMobEmitent.asString(QStringLiteral("rol"));
-        dmCon->glEuPL = dsEmitent.asString(QStringLiteral("eu_punct_lucru"));
+    dmCon->glUser = Edit2->text();
+    dmCon->glUserPass = Edit3->text();
+    dmCon->glDataBase = dsKivMobil.asString(QStringLiteral("db_name"));
+    dmCon->glUserRol = dsAplicatieMobEmitent.asString(QStringLiteral("rol"));
+    dmCon->glEuPL = dsEmitent.asString(QStringLiteral("eu_punct_lucru"));
 
-        ledgora::db::Query& dsEu = dmCon->dsEu;
-        if (dsEu.isOpen())
-            dsEu.refresh();
-        else
-            dsEu.open();
-        // A company without its record has no report server: the address stays empty.
-        dmCon->glJasIP = dsEu.isEmpty() ? QString() : dsEu.asString(QStringLiteral("jas_ip"));
-        dmCon->glJasProtocol = ledgora::login::reportServerProtocol(dmCon->glJasIP);
+    ledgora::db::Query& dsEu = dmCon->dsEu;
+    if (dsEu.isOpen())
+        dsEu.refresh();
+    else
+        dsEu.open();
+    // A company without its record has no report server: the address stays empty.
+    dmCon->glJasIP = dsEu.isEmpty() ? QString() : dsEu.asString(QStringLiteral("jas_ip"));
+    dmCon->glJasProtocol = ledgora::login::reportServerProtocol(dmCon->glJasIP);
 
-        Edit3->clear();
-        accept();
-    } catch (...) {
-        closeLoginQueries();
-        throw;
-    }
-    closeLoginQueries();
+    Edit3->clear();
+    accept();
 }
 
 void TfrmLogin::closeLoginQueries() {

@@ -12,6 +12,7 @@
 #include "app/u_fMenuKasviraC.h"
 #include "login/u_dmCon.h"
 #include "login/u_frmLogin.h"
+#include "platform/core/ApplicationTitle.h"
 #include "platform/ui/AnchoredPanel.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/RecordingMessageSink.h"
@@ -22,7 +23,7 @@ namespace {
 class MenuWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        ledgora::ui::setApplicationTitle("Ledgora");
+        ledgora::core::setApplicationTitle("Ledgora");
         qputenv(
             "XDG_CONFIG_HOME",
             ledgora::test::scratchDir(

@@ -8,6 +8,8 @@
 #include "app/u_fMenuKasviraC.h"
 #include "collections/u_fKasviraC.h"
 #include "login/u_frmLogin.h"
+#include "platform/core/ApplicationTitle.h"
+#include "platform/core/Failure.h"
 #include "platform/sheet/FormatsRepository.h"
 #include "platform/ui/AnchoredPanel.h"
 #include "platform/ui/Application.h"
@@ -61,7 +63,7 @@ StartupOptions probedOptions(Probe& probe) {
 class Startup : public ::testing::Test {
 protected:
     void SetUp() override {
-        ledgora::ui::setApplicationTitle("Ledgora");
+        ledgora::core::setApplicationTitle("Ledgora");
         qputenv("XDG_CONFIG_HOME", ledgora::test::scratchDir("startup").toUtf8());
     }
     ledgora::ui::RecordingMessageSink m_sink;
@@ -117,7 +119,7 @@ TEST_F(Startup, FailureDuringStartupShowsTheFatalBoxAndEndsWithOne) {
     StartupOptions options;
     options.settings = TdmCon::fixedSettings();
     options.createCollectionsWindow = []() -> std::unique_ptr<QWidget> {
-        throw ledgora::ui::Failure("Fereastra nu poate fi creata");
+        throw ledgora::core::Failure("Fereastra nu poate fi creata");
     };
     bool loopRan = false;
     options.runMessageLoop = [&](LongLivedObjects&) {
@@ -128,7 +130,7 @@ TEST_F(Startup, FailureDuringStartupShowsTheFatalBoxAndEndsWithOne) {
     EXPECT_EQ(ledgora::app::runApplication(options), 1);
     EXPECT_FALSE(loopRan);
     ASSERT_EQ(m_sink.errors.size(), 1);
-    EXPECT_TRUE(m_sink.errors[0].contains("ledgora::ui::Failure"))
+    EXPECT_TRUE(m_sink.errors[0].contains("ledgora::core::Failure"))
         << m_sink.errors[0].toStdString();
     EXPECT_TRUE(m_sink.errors[0].endsWith("Fereastra nu poate fi creata."));
     EXPECT_EQ(fMenuImportKasvira, nullptr);

@@ -14,7 +14,6 @@
 
 using ledgora::db::Query;
 using ledgora::test::WindowFixture;
-using ledgora::ui::Failure;
 
 namespace {
 

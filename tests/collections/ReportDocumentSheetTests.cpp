@@ -4,9 +4,9 @@
 
 #include "collections/ReportDocument.h"
 #include "collections/SheetReportCells.h"
+#include "platform/core/Failure.h"
 #include "platform/locale/FormatSettings.h"
 #include "platform/sheet/SpreadSheet.h"
-#include "platform/ui/Application.h"
 #include "support/ExampleFormatSettings.h"
 
 using namespace ledgora;
@@ -61,5 +61,5 @@ TEST(ReportDocumentSheet, NoActiveSheetReadsAsASheetWithoutCells) {
     const SheetReportCells cells(nullptr);
     EXPECT_EQ(cells.rowCount(), 0);
     EXPECT_EQ(collections::reportDocumentText(cells, "r.csv"), "[]");
-    EXPECT_THROW(collections::checkReportHeader(cells), ui::Failure);
+    EXPECT_THROW(collections::checkReportHeader(cells), core::Failure);
 }

@@ -6,7 +6,7 @@
 
 #include "collections/ReportDocument.h"
 #include "collections/ReportFileName.h"
-#include "platform/ui/Application.h"
+#include "platform/core/Failure.h"
 
 using namespace ledgora::collections;
 using namespace Qt::StringLiterals;
@@ -55,7 +55,7 @@ QString jsonString(const QString& text) {
 QString headerFailure(const MapCells& cells) {
     try {
         checkReportHeader(cells);
-    } catch (const ledgora::ui::Failure& failure) {
+    } catch (const ledgora::core::Failure& failure) {
         return failure.message();
     }
     return "passed";

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "platform/core/ApplicationTitle.h"
 #include "platform/db/ResultSet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DateEdit.h"
@@ -81,7 +82,7 @@ bool ScratchCompanyDatabase::run(const QString& sql) const {
 }
 
 void UploadWindowTest::SetUp() {
-    ui::setApplicationTitle(QStringLiteral("Ledgora"));
+    core::setApplicationTitle(QStringLiteral("Ledgora"));
     m_settings.emplace(romanianSettings());
     m_csvFormat.emplace();  // what start-up does before the first window
     m_scratch = scratchDir(QStringLiteral("upload-") +

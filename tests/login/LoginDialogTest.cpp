@@ -11,6 +11,7 @@
 
 #include "login/u_dmCon.h"
 #include "login/u_frmLogin.h"
+#include "platform/core/ApplicationTitle.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/RecordingMessageSink.h"
@@ -54,7 +55,7 @@ QByteArray fileBytes(const QString& path) {
 class LoginDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        ledgora::ui::setApplicationTitle("Ledgora");
+        ledgora::core::setApplicationTitle("Ledgora");
         m_configDir = ledgora::test::scratchDir(
             QString("login-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         qputenv("XDG_CONFIG_HOME", m_configDir.toUtf8());
@@ -64,7 +65,7 @@ protected:
     void TearDown() override {
         m_dialog.reset();
         m_dataModule.reset();
-        ledgora::ui::setApplicationTitle("Ledgora");
+        ledgora::core::setApplicationTitle("Ledgora");
     }
 
     QString rememberedPath() const { return m_configDir + "/KivBrelan.json"; }
@@ -210,7 +211,7 @@ TEST_F(LoginDialog, EachFailureShowsItsMessageAndLeavesTheDialogAsTyped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.title + " / " + c.company + " / " + c.user).toStdString());
-        ledgora::ui::setApplicationTitle(c.title);
+        ledgora::core::setApplicationTitle(c.title);
         m_sink.clear();
         attempt(c.company, c.user, c.password);
         EXPECT_EQ(m_sink.errors, QStringList{c.shown});
@@ -224,7 +225,7 @@ TEST_F(LoginDialog, EachFailureShowsItsMessageAndLeavesTheDialogAsTyped) {
 }
 
 TEST_F(LoginDialog, ApplicationNameIsComparedWithoutLetterCase) {
-    ledgora::ui::setApplicationTitle("LEDGORA");
+    ledgora::core::setApplicationTitle("LEDGORA");
     attempt(kAlfa, "ana", "parola");
     EXPECT_TRUE(m_sink.errors.isEmpty()) << m_sink.errors.join('\n').toStdString();
     EXPECT_EQ(dialog().result(), QDialog::Accepted);

@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "login/RememberedLogin.h"
-#include "platform/ui/Application.h"
+#include "platform/core/Failure.h"
 #include "support/TestEnv.h"
 
 using ledgora::login::RememberedLogin;
@@ -87,12 +87,12 @@ TEST(RememberedLogin, UnreadableFileFailsAndLeavesTheTableAsItWas) {
         RememberedLogin table;
         table.open();
         table.setCompany("Alfa Comert");
-        EXPECT_THROW(table.loadFromFile(dir + "/KivBrelan.json"), ledgora::ui::Failure)
+        EXPECT_THROW(table.loadFromFile(dir + "/KivBrelan.json"), ledgora::core::Failure)
             << content.constData();
         EXPECT_EQ(table.company(), "Alfa Comert");
     }
     RememberedLogin table;
-    EXPECT_THROW(table.loadFromFile(dir + "/missing.json"), ledgora::ui::Failure);
+    EXPECT_THROW(table.loadFromFile(dir + "/missing.json"), ledgora::core::Failure);
 }
 
 TEST(RememberedLogin, SaveCreatesTheFolderAndReportsAFileItCannotWrite) {
@@ -107,7 +107,7 @@ TEST(RememberedLogin, SaveCreatesTheFolderAndReportsAFileItCannotWrite) {
     try {
         table.saveToFile(dir + "/a-file/KivBrelan.json");
         FAIL() << "saving under a plain file must fail";
-    } catch (const ledgora::ui::Failure& failure) {
+    } catch (const ledgora::core::Failure& failure) {
         EXPECT_TRUE(failure.message().contains("KivBrelan.json")) << failure.what();
     }
 }

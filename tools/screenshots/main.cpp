@@ -17,6 +17,7 @@
 #include "app/u_fMenuKasviraC.h"
 #include "collections/u_fKasviraC.h"
 #include "login/u_frmLogin.h"
+#include "platform/core/ApplicationTitle.h"
 #include "platform/locale/FormatSettings.h"
 #include "platform/ui/AnchoredPanel.h"
 #include "platform/ui/Application.h"
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const QString report = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QDir().mkpath(folder);
-    ledgora::ui::setApplicationTitle(QStringLiteral("Ledgora"));
+    ledgora::core::setApplicationTitle(QStringLiteral("Ledgora"));
     StderrSink sink;
     ledgora::ui::setMessageSink(&sink);
     // What start-up does before the windows are made.

@@ -95,6 +95,41 @@ struct Query::Impl {
         emit q->stateChanged(next);
     }
 
+    enum class RowsChange { Reset, Insert, Remove };
+
+    /// Makes one change of the rows between its announcement and its report, then reports the
+    /// state and the current row it leaves. Every slot so reads rows, state and current row that
+    /// agree; `change` must not fail, so that each announcement gets its report.
+    template <typename Change>
+    void changeRows(RowsChange kind, int row, Change&& change) {
+        const State stateBefore = state;
+        switch (kind) {
+            case RowsChange::Reset:
+                emit q->aboutToReset();
+                break;
+            case RowsChange::Insert:
+                emit q->rowAboutToBeInserted(row);
+                break;
+            case RowsChange::Remove:
+                emit q->rowAboutToBeRemoved(row);
+                break;
+        }
+        change();
+        switch (kind) {
+            case RowsChange::Reset:
+                emit q->reset();
+                break;
+            case RowsChange::Insert:
+                emit q->rowInserted(row);
+                break;
+            case RowsChange::Remove:
+                emit q->rowRemoved(row);
+                break;
+        }
+        if (state != stateBefore) emit q->stateChanged(state);
+        emit q->currentRowChanged(current);
+    }
+
     /// Value as the rows hold it, without the pending change.
     QVariant storedValue(int row, int column) const {
         const RowSlot& slot = rows[row];
@@ -297,15 +332,13 @@ struct Query::Impl {
             emit q->rowChanged(current);
         } else if (state == State::Insert) {
             const int row = current;
-            emit q->rowAboutToBeRemoved(row);
-            rows.erase(rows.begin() + row);
-            edit.clear();
-            const int back = rowBeforeInsert > row ? rowBeforeInsert - 1 : rowBeforeInsert;
-            current = rows.empty() ? -1 : std::clamp(back, 0, int(rows.size()) - 1);
-            state = State::Browse;  // announced once the row is gone
-            emit q->rowRemoved(row);
-            emit q->stateChanged(state);
-            emit q->currentRowChanged(current);
+            changeRows(RowsChange::Remove, row, [&] {
+                rows.erase(rows.begin() + row);
+                edit.clear();
+                const int back = rowBeforeInsert > row ? rowBeforeInsert - 1 : rowBeforeInsert;
+                current = rows.empty() ? -1 : std::clamp(back, 0, int(rows.size()) - 1);
+                state = State::Browse;
+            });
         }
     }
 
@@ -343,16 +376,14 @@ struct Query::Impl {
         slot.overlay = std::make_unique<Overlay>();
         slot.overlay->values.resize(columnCount());
         slot.overlay->written.resize(columnCount());
-        emit q->rowAboutToBeInserted(at);
-        rows.insert(rows.begin() + at, std::move(slot));
-        if (rowBeforeInsert >= at) ++rowBeforeInsert;
-        current = at;
-        atEof = false;
-        edit.assign(columnCount(), QVariant());
-        state = State::Insert;  // announced once the row is there
-        emit q->rowInserted(at);
-        emit q->stateChanged(state);
-        emit q->currentRowChanged(at);
+        changeRows(RowsChange::Insert, at, [&] {
+            rows.insert(rows.begin() + at, std::move(slot));
+            if (rowBeforeInsert >= at) ++rowBeforeInsert;
+            current = at;
+            atEof = false;
+            edit.assign(columnCount(), QVariant());
+            state = State::Insert;
+        });
     }
 
     void remove() {
@@ -368,11 +399,10 @@ struct Query::Impl {
         const auto statement = t.remove([&](int c) { return originalText(row, c); });
         const auto done = connection.execute(statement.sql, statement.params);
         if (done->affectedRows() != 1) throwRowMissing(t, "Delete", row);
-        emit q->rowAboutToBeRemoved(row);
-        rows.erase(rows.begin() + row);
-        current = rows.empty() ? -1 : std::min(row, int(rows.size()) - 1);
-        emit q->rowRemoved(row);
-        emit q->currentRowChanged(current);
+        changeRows(RowsChange::Remove, row, [&] {
+            rows.erase(rows.begin() + row);
+            current = rows.empty() ? -1 : std::min(row, int(rows.size()) - 1);
+        });
     }
 
     /// The primary key texts of the current row, to find it again after a refresh.
@@ -461,33 +491,29 @@ void Query::open() {
     if (isOpen()) return;
     auto rs = d->run();
     auto binding = d->bind(*rs);
-    emit aboutToReset();
-    d->adopt(std::move(rs), std::move(binding));
-    d->current = d->rows.empty() ? -1 : 0;
-    d->atEof = false;
-    d->state = State::Browse;  // announced after the reset, when the rows can be read
-    emit reset();
-    emit stateChanged(State::Browse);
-    emit currentRowChanged(d->current);
+    d->changeRows(Impl::RowsChange::Reset, -1, [&] {
+        d->adopt(std::move(rs), std::move(binding));
+        d->current = d->rows.empty() ? -1 : 0;
+        d->atEof = false;
+        d->state = State::Browse;
+    });
 }
 
 void Query::close() {
     if (!isOpen()) return;
-    emit aboutToReset();
-    d->lastText.clear();
-    d->result.reset();
-    d->rows.clear();
-    d->edit.clear();
-    d->current = -1;
-    d->atEof = false;
-    if (d->declared.empty()) {
-        d->fields.clear();
-        d->indexFields();
-    }
-    d->state = State::Inactive;
-    emit reset();
-    emit stateChanged(State::Inactive);
-    emit currentRowChanged(-1);
+    d->changeRows(Impl::RowsChange::Reset, -1, [&] {
+        d->lastText.clear();
+        d->result.reset();
+        d->rows.clear();
+        d->edit.clear();
+        d->current = -1;
+        d->atEof = false;
+        if (d->declared.empty()) {
+            d->fields.clear();
+            d->indexFields();
+        }
+        d->state = State::Inactive;
+    });
 }
 
 void Query::refresh() {
@@ -498,13 +524,12 @@ void Query::refresh() {
     auto rs = d->run();
     auto binding = d->bind(*rs);
     const int found = Impl::findKey(*rs, key);
-    emit aboutToReset();
-    d->adopt(std::move(rs), std::move(binding));
-    const int count = int(d->rows.size());
-    d->current = count == 0 ? -1 : (found >= 0 ? found : std::clamp(position, 0, count - 1));
-    d->atEof = false;
-    emit reset();
-    emit currentRowChanged(d->current);
+    d->changeRows(Impl::RowsChange::Reset, -1, [&] {
+        d->adopt(std::move(rs), std::move(binding));
+        const int count = int(d->rows.size());
+        d->current = count == 0 ? -1 : (found >= 0 ? found : std::clamp(position, 0, count - 1));
+        d->atEof = false;
+    });
 }
 
 bool Query::isOpen() const { return d->state != State::Inactive; }

@@ -91,7 +91,8 @@ public:
 
 signals:
     /// Each change of the rows is announced before it happens (the `aboutTo` signals) and
-    /// reported after it, as an item model needs.
+    /// reported after it, as an item model needs; stateChanged() and currentRowChanged() follow
+    /// the report, so that their slots see the rows as they now are.
     void aboutToReset();
     /// The whole set of rows changed (open, close, refresh).
     void reset();

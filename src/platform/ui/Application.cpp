@@ -1,20 +1,17 @@
 #include "platform/ui/Application.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QMessageBox>
 #include <QWidget>
-#include <algorithm>
-#include <optional>
+
+#include "platform/core/ApplicationTitle.h"
+#include "platform/core/Failure.h"
 
 namespace ledgora::ui {
 
-namespace {
+using core::applicationTitle;
 
-std::optional<QString>& titleOverride() {
-    static std::optional<QString> title;
-    return title;
-}
+namespace {
 
 // The innermost message that is not empty, walking the std::nested_exception chain inwards.
 QString innermostMessage(const std::exception& failure) {
@@ -55,30 +52,8 @@ MessageSink*& installedSink() {
 
 }  // namespace
 
-QString titleFromExecutablePath(const QString& path) {
-    // The whole path counts: cutting a long one would make the title a piece of a folder name.
-    qsizetype folderEnd = path.lastIndexOf(QLatin1Char('/'));
-#ifdef Q_OS_WIN
-    folderEnd = std::max(folderEnd, path.lastIndexOf(QLatin1Char('\\')));
-#endif
-    QString name = path.mid(folderEnd + 1);
-    const qsizetype stop = name.indexOf(QLatin1Char('.'));
-    if (stop >= 0) name.truncate(stop);
-    if (name.size() > 1) name = name.left(1) + name.mid(1).toLower();
-    return name;
-}
-
-QString applicationTitle() {
-    std::optional<QString>& title = titleOverride();
-    // Derived once from the running executable; nothing changes it later but an explicit set.
-    if (!title) title = titleFromExecutablePath(QCoreApplication::applicationFilePath());
-    return *title;
-}
-
-void setApplicationTitle(const QString& title) { titleOverride() = title; }
-
 QString failureText(const std::exception& failure) {
-    if (dynamic_cast<const SilentAbort*>(&failure)) return {};
+    if (dynamic_cast<const core::SilentAbort*>(&failure)) return {};
     QString text = innermostMessage(failure);
     if (!text.isEmpty() && text.back() > QLatin1Char('.')) text += QLatin1Char('.');
     return text;
@@ -95,7 +70,7 @@ void setMessageSink(MessageSink* sink) { installedSink() = sink; }
 void runGuarded(const std::function<void()>& handler) {
     try {
         handler();
-    } catch (const SilentAbort&) {
+    } catch (const core::SilentAbort&) {
         // The handler chose to stop without a word.
     } catch (const std::exception& failure) {
         messageSink().showError(failureText(failure));

@@ -51,13 +51,21 @@ std::vector<QWidget*> DataGrid::rowParts() const {
     return {m_view->viewport(), m_view->verticalHeader()->viewport(), m_navigator};
 }
 
+void DataGrid::setFollowingDataset(bool following) {
+    m_view->setFollowingDataset(following);
+    if (following) showNavigatorPosition();
+}
+
 void DataGrid::followDataset() {
     m_view->followDataset();
-    updateNavigator();
+    showNavigatorPosition();
 }
 
 void DataGrid::updateNavigator() {
-    if (!m_view->isFollowing()) return;  // followDataset() catches up
+    if (m_view->isFollowingDataset()) showNavigatorPosition();  // else followDataset() catches up
+}
+
+void DataGrid::showNavigatorPosition() {
     m_navigator->setPosition(m_view->focusedViewRow() + 1, m_view->filteredRecordCount());
 }
 

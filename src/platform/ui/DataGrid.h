@@ -24,16 +24,18 @@ public:
     /// Follows the bound view's rows and focus; call once the view has its dataset.
     void bindNavigator();
     /// The parts that change while a loop moves through the rows: the rows, their indicator and
-    /// the navigator. Holding back their repainting (see PaintThrottle) also stops the focus and
-    /// the navigator from following the dataset until followDataset(); the header and the filter
-    /// row are left alone, so a frame of the loop repaints only what has changed.
+    /// the navigator. A loop holds back their repainting (see PaintThrottle); the header and the
+    /// filter row are left alone, so a frame of the loop repaints only what has changed.
     std::vector<QWidget*> rowParts() const;
-    /// Brings the focus and the navigator up to the dataset's current row after a time with the
-    /// rows held (see GridTableView::followDataset).
+    /// As GridTableView::setFollowingDataset, for the navigator as well.
+    void setFollowingDataset(bool following);
+    /// Brings the focus and the navigator up to the dataset's current row.
     void followDataset();
 
 private:
+    /// Shows the focused record's position, unless the grid is not following its dataset.
     void updateNavigator();
+    void showNavigatorPosition();
     void onNavigatorButton(int which);
 
     GridTableView* m_view;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/ui/Application.h"
+#include "platform/core/Failure.h"
 
 namespace ledgora::ui {
 
@@ -42,7 +42,6 @@ DatasetModel::DatasetModel(Query& query, const QLocale& locale, QObject* parent)
     m_locale.setNumberOptions(m_locale.numberOptions() | QLocale::OmitGroupSeparator);
     m_rowCount = m_query.recordCount();
     m_columnCount = static_cast<int>(m_query.fields().size());
-    m_currentRow = m_query.currentRow();
     m_caches.resize(m_columnCount);
     connect(&m_query, &Query::aboutToReset, this, &DatasetModel::onAboutToReset);
     connect(&m_query, &Query::reset, this, &DatasetModel::onReset);
@@ -51,7 +50,6 @@ DatasetModel::DatasetModel(Query& query, const QLocale& locale, QObject* parent)
     connect(&m_query, &Query::rowAboutToBeRemoved, this, &DatasetModel::onRowAboutToBeRemoved);
     connect(&m_query, &Query::rowRemoved, this, &DatasetModel::onRowRemoved);
     connect(&m_query, &Query::rowChanged, this, &DatasetModel::onRowChanged);
-    connect(&m_query, &Query::currentRowChanged, this, &DatasetModel::onCurrentRowChanged);
 }
 
 DatasetModel::~DatasetModel() = default;
@@ -97,15 +95,11 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
 
 bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole || index.row() >= m_rowCount) return false;
-    bool done = false;
-    runGuarded([&] {
-        const FieldKind kind = fieldKind(index.column());
-        QVariant typed = value;
-        if (value.typeId() == QMetaType::QString) typed = parseText(value.toString(), kind);
-        m_query.setValue(index.row(), index.column(), typed);
-        done = true;
-    });
-    return done;
+    const FieldKind kind = fieldKind(index.column());
+    QVariant typed = value;
+    if (value.typeId() == QMetaType::QString) typed = parseText(value.toString(), kind);
+    m_query.setValue(index.row(), index.column(), typed);
+    return true;
 }
 
 Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
@@ -132,8 +126,7 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
         if (section < 0 || section >= columnCount()) return {};
         return m_query.fields().at(section).name;
     }
-    if (section == m_currentRow && section == m_query.currentRow())
-        return indicatorMark(m_query.state());
+    if (section == m_query.currentRow()) return indicatorMark(m_query.state());
     return QString();
 }
 
@@ -194,7 +187,7 @@ QVariant DatasetModel::parseText(const QString& text, FieldKind kind) const {
         default:
             break;
     }
-    if (!ok) throw Failure(QStringLiteral("'%1' is not a valid %2").arg(text, expected));
+    if (!ok) throw core::Failure(QStringLiteral("'%1' is not a valid %2").arg(text, expected));
     return result;
 }
 
@@ -296,30 +289,20 @@ void DatasetModel::prepareSortRanks(int column) const {
     m_rankedColumn = column;
 }
 
-void DatasetModel::onAboutToReset() {
-    m_announced = Announced::Reset;
-    beginResetModel();
-}
+void DatasetModel::onAboutToReset() { beginResetModel(); }
 
 void DatasetModel::onReset() {
-    if (m_announced != Announced::Reset) beginResetModel();
     m_rowCount = m_query.recordCount();
     m_columnCount = static_cast<int>(m_query.fields().size());
-    m_currentRow = m_query.currentRow();
     m_caches.assign(m_columnCount, ColumnCache{});
     m_rankedColumn = -1;
     prepareSortRanks(m_sortColumn);
     endResetModel();
-    m_announced = Announced::None;
 }
 
-void DatasetModel::onRowAboutToBeInserted(int row) {
-    m_announced = Announced::Insert;
-    beginInsertRows({}, row, row);
-}
+void DatasetModel::onRowAboutToBeInserted(int row) { beginInsertRows({}, row, row); }
 
 void DatasetModel::onRowInserted(int row) {
-    if (m_announced != Announced::Insert) beginInsertRows({}, row, row);
     for (int column = 0; column < static_cast<int>(m_caches.size()); ++column) {
         ColumnCache& cache = m_caches[column];
         if (cache.hasTexts) cache.folded.insert(cache.folded.begin() + row, QString());
@@ -331,18 +314,12 @@ void DatasetModel::onRowInserted(int row) {
     }
     ++m_rowCount;
     m_rankedColumn = -1;
-    if (m_currentRow >= row) ++m_currentRow;
     endInsertRows();
-    m_announced = Announced::None;
 }
 
-void DatasetModel::onRowAboutToBeRemoved(int row) {
-    m_announced = Announced::Remove;
-    beginRemoveRows({}, row, row);
-}
+void DatasetModel::onRowAboutToBeRemoved(int row) { beginRemoveRows({}, row, row); }
 
 void DatasetModel::onRowRemoved(int row) {
-    if (m_announced != Announced::Remove) beginRemoveRows({}, row, row);
     for (int column = 0; column < static_cast<int>(m_caches.size()); ++column) {
         ColumnCache& cache = m_caches[column];
         if (cache.hasTexts) cache.folded.erase(cache.folded.begin() + row);
@@ -353,9 +330,7 @@ void DatasetModel::onRowRemoved(int row) {
     }
     --m_rowCount;
     m_rankedColumn = -1;
-    if (m_currentRow > row) --m_currentRow;
     endRemoveRows();
-    m_announced = Announced::None;
 }
 
 void DatasetModel::onRowChanged(int row) {
@@ -364,11 +339,7 @@ void DatasetModel::onRowChanged(int row) {
     for (int column = 0; column < static_cast<int>(m_caches.size()); ++column) {
         fillCacheEntry(m_caches[column], column, row);
     }
-    ++m_notifying;
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-    --m_notifying;
 }
-
-void DatasetModel::onCurrentRowChanged(int row) { m_currentRow = row; }
 
 }  // namespace ledgora::ui

@@ -15,6 +15,9 @@ namespace ledgora::ui {
 /// current row announces no header change (that would make a view measure its row headers again
 /// on every move): views repaint their row indicator themselves.
 ///
+/// The model's signals come from one place: each change the dataset announces opens the matching
+/// begin call and its report closes it, as QSqlTableModel does around its own changes.
+///
 /// Filtering and sorting many rows must not convert values again and again, so the model keeps,
 /// per column and built on first use, the case-folded display text and a numeric sort key of every
 /// row; the dataset's change signals keep them up to date.
@@ -36,8 +39,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     /// Accepts a typed value or a text in the model's locale; an empty text is a null value.
-    /// A failure (a text that is no value of the field's kind, a write-back refused while
-    /// moving) is shown to the operator and the edit is refused.
+    /// Throws the failure the operator reads (a text that is no value of the field's kind, a
+    /// write-back refused while moving): the editor that calls it runs it through the guard.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
@@ -59,10 +62,6 @@ public:
     void prepareSortRanks(int column) const;
     /// The column the rows are sorted by (-1: none): a new set of rows is ranked by it at once.
     void setSortColumn(int column) { m_sortColumn = column; }
-
-    /// True while the model reports a change of the dataset: views moving their focus then are
-    /// following the change, not asking for a move.
-    bool isChanging() const { return m_announced != Announced::None || m_notifying > 0; }
 
     /// Mark shown in the row indicator for the current row, by dataset state.
     static QString indicatorMark(db::Query::State state);
@@ -92,17 +91,11 @@ private:
     void onRowAboutToBeRemoved(int row);
     void onRowRemoved(int row);
     void onRowChanged(int row);
-    void onCurrentRowChanged(int row);
 
     db::Query& m_query;
     QLocale m_locale;
     int m_rowCount = 0;
     int m_columnCount = 0;
-    int m_currentRow = -1;
-    /// The change the dataset has announced and not yet reported.
-    enum class Announced { None, Reset, Insert, Remove };
-    Announced m_announced = Announced::None;
-    int m_notifying = 0;
     int m_sortColumn = -1;
     mutable int m_rankedColumn = -1;  ///< column that m_ranks orders, -1 when none
     mutable std::vector<int> m_ranks;

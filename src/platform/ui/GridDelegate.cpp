@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include "platform/ui/Application.h"
 #include "platform/ui/DateEdit.h"
 
 namespace ledgora::ui {
@@ -34,14 +35,18 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                 const QModelIndex& index) const {
-    if (auto* dateEdit = qobject_cast<DateEdit*>(editor)) {
-        if (dateEdit->date() != index.data(Qt::EditRole).toDate())
-            model->setData(index, dateEdit->date().isNull() ? QVariant() : dateEdit->date());
-    } else if (auto* lineEdit = qobject_cast<QLineEdit*>(editor)) {
-        // An unchanged text is no edit: the row must not enter edit mode by merely looking.
-        if (lineEdit->text() != index.data(Qt::DisplayRole).toString())
-            model->setData(index, lineEdit->text());
-    }
+    // The model throws what the operator reads about a refused value; it is shown here, where
+    // the operator typed it.
+    runGuarded([&] {
+        if (auto* dateEdit = qobject_cast<DateEdit*>(editor)) {
+            if (dateEdit->date() != index.data(Qt::EditRole).toDate())
+                model->setData(index, dateEdit->date().isNull() ? QVariant() : dateEdit->date());
+        } else if (auto* lineEdit = qobject_cast<QLineEdit*>(editor)) {
+            // An unchanged text is no edit: the row must not enter edit mode by merely looking.
+            if (lineEdit->text() != index.data(Qt::DisplayRole).toString())
+                model->setData(index, lineEdit->text());
+        }
+    });
 }
 
 GridDelegate::RowLook GridDelegate::rowLook(int row) const {

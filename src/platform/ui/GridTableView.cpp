@@ -63,23 +63,38 @@ void GridTableView::setDataset(db::Query& dataset, const QLocale& locale) {
     m_dataset = &dataset;
     m_model = new DatasetModel(dataset, locale, this);
     m_proxy = new GridFilterProxy(*m_model, this);
-    setModel(m_proxy);
+    trackRowChanges();
     sortByColumn(-1, Qt::AscendingOrder);
     m_filterHeader->createFilterCells(m_model->columnCount());
     // Entering a filter cell prepares its column, so that the first condition applies at once.
     connect(m_filterHeader, &FilterHeader::filterCellEntered, m_model,
             [this](int column) { m_model->prepareColumn(column); });
     connect(&dataset, &db::Query::currentRowChanged, this, [this] {
-        if (isFollowing()) followDataset();
+        if (m_followingDataset) followDataset();
     });
     connect(&dataset, &db::Query::stateChanged, this,
             [this] { verticalHeader()->viewport()->update(); });
-    // A new set of rows, a filter or a new order all leave the focus to be put back on the
-    // dataset's current row.
-    connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] { showDatasetCurrentRow(); });
-    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { showDatasetCurrentRow(); });
-    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this] { showDatasetCurrentRow(); });
-    connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, [this] { showDatasetCurrentRow(); });
+}
+
+void GridTableView::trackRowChanges() {
+    // Connected before the view takes the model, so that these run before the view's own
+    // reactions, in which Qt may move the focus.
+    const auto changing = [this] { m_rowsChanging = true; };
+    connect(m_proxy, &QAbstractItemModel::modelAboutToBeReset, this, changing);
+    connect(m_proxy, &QAbstractItemModel::layoutAboutToBeChanged, this, changing);
+    connect(m_proxy, &QAbstractItemModel::rowsAboutToBeInserted, this, changing);
+    connect(m_proxy, &QAbstractItemModel::rowsAboutToBeRemoved, this, changing);
+    setModel(m_proxy);
+    // Connected after, so that these run once the view has settled: a new set of rows, a filter,
+    // a new order, a row more or less all leave the focus to be put back on the dataset's row.
+    const auto changed = [this] {
+        m_rowsChanging = false;
+        showDatasetCurrentRow();
+    };
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, changed);
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, changed);
 }
 
 void GridTableView::applyStyleSheet(const GridStyleSheet& sheet) {
@@ -161,7 +176,7 @@ void GridTableView::focusViewRow(int viewRow) {
 void GridTableView::focusDatasetRow(int datasetRow) {
     if (!m_dataset || datasetRow < 0 || datasetRow >= m_dataset->recordCount()) return;
     if (m_dataset->currentRow() != datasetRow) m_dataset->setCurrentRow(datasetRow);
-    if (isFollowing()) showDatasetCurrentRow();
+    if (m_followingDataset) showDatasetCurrentRow();
 }
 
 bool GridTableView::focusFirstRow() {
@@ -177,7 +192,10 @@ bool GridTableView::focusNextRow() {
     return true;
 }
 
-bool GridTableView::isFollowing() const { return viewport()->updatesEnabled(); }
+void GridTableView::setFollowingDataset(bool following) {
+    m_followingDataset = following;
+    if (following) followDataset();
+}
 
 void GridTableView::followDataset() {
     verticalHeader()->viewport()->update();
@@ -185,32 +203,27 @@ void GridTableView::followDataset() {
 }
 
 void GridTableView::showDatasetCurrentRow() {
-    if (!m_proxy || m_syncing) return;
+    if (!m_proxy) return;
     const int viewRow = focusedViewRow();
     if (viewRow < 0) return;
     const int column = currentIndex().isValid() ? currentIndex().column() : 0;
     const QModelIndex target = m_proxy->index(viewRow, column);
     if (currentIndex() == target) return;
-    m_syncing = true;
+    // The focus lands on the dataset's row, so currentChanged() leaves the dataset alone.
     selectionModel()->setCurrentIndex(
         target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_syncing = false;
     scrollTo(target);
 }
 
 void GridTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
-    if (m_syncing || !m_dataset || !current.isValid()) return;
-    if (m_model->isChanging()) {
-        // The view moved its focus because rows changed under it; the dataset keeps its row.
-        QTimer::singleShot(0, this, [this] { showDatasetCurrentRow(); });
-        return;
-    }
+    if (m_rowsChanging || !m_dataset || !current.isValid()) return;
     const int datasetRow = m_proxy->mapToSource(current).row();
     if (datasetRow == m_dataset->currentRow()) return;
     runGuarded([&] { m_dataset->setCurrentRow(datasetRow); });
     if (m_dataset->currentRow() != datasetRow) {
-        // The row being left kept its change: the focus goes back to it once this event is over.
+        // The row being left kept its change: the focus goes back to it once this event is over
+        // (a mouse press still selects the row it hit after this returns).
         QTimer::singleShot(0, this, [this] { showDatasetCurrentRow(); });
     }
 }

@@ -22,6 +22,10 @@ struct GridStyleSheet;
 /// the row being left; when that write-back fails, the failure is shown and the focus returns to
 /// the row that kept the change. Enter moves to the next cell; Insert adds a row; Ctrl+Delete
 /// deletes the focused row after a confirmation; Escape drops the pending change.
+///
+/// Only the operator's moves of the focus move the dataset. Qt moves the focus on its own while
+/// rows change under it (the focused row removed or filtered out); the dataset keeps its row then,
+/// and the focus goes back to it once the change is over.
 class GridTableView : public QTableView {
     Q_OBJECT
 public:
@@ -61,13 +65,14 @@ public:
     /// throws as focusFirstRow().
     void focusDatasetRow(int datasetRow);
 
-    /// Puts the focus on the dataset's current row. While the painting of the rows is held (the
-    /// viewport's updates disabled, or the view's) the view does not follow the dataset's moves: a
-    /// long loop moving through the rows would spend more time following than working. Call this
-    /// once they paint again.
+    /// Whether the focus follows the dataset's moves as they happen (the default). A long loop
+    /// moving through the rows turns this off, as following would cost more than the loop's
+    /// work, and calls followDataset() whenever the screen should catch up; turning it on again
+    /// catches up at once.
+    void setFollowingDataset(bool following);
+    bool isFollowingDataset() const { return m_followingDataset; }
+    /// Puts the focus, and the row indicator, on the dataset's current row.
     void followDataset();
-    /// False while the view leaves the dataset's moves for followDataset() to catch up.
-    bool isFollowing() const;
 
     /// Deletes the focused row after the operator confirms it.
     void deleteFocusedRow();
@@ -82,12 +87,16 @@ private:
     /// Puts the view's focus on the dataset's current row (without touching the dataset).
     void showDatasetCurrentRow();
     void onFiltersChanged(const std::vector<QString>& texts);
+    /// Follows the rows of the view's model as they change, before the view reacts to a change
+    /// and after it has.
+    void trackRowChanges();
 
     db::Query* m_dataset = nullptr;
     DatasetModel* m_model = nullptr;
     GridFilterProxy* m_proxy = nullptr;
     FilterHeader* m_filterHeader;
-    bool m_syncing = false;
+    bool m_followingDataset = true;
+    bool m_rowsChanging = false;  ///< between a change's announcement and its report
 };
 
 }  // namespace ledgora::ui

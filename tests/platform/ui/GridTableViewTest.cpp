@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "GridTestTable.h"
+#include "platform/core/Failure.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DateEdit.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/PaintThrottle.h"
 #include "platform/ui/RecordingMessageSink.h"
 
+using ledgora::core::Failure;
 using ledgora::db::Query;
 using ledgora::test::GridTestTable;
 using namespace ledgora::ui;
@@ -209,11 +212,43 @@ TEST(GridFocus, FollowsTheDatasetBothWaysInTheViewOrder) {
     EXPECT_EQ(order, (std::vector<int>{2, 0, 1}));
 }
 
-TEST(GridFocus, HeldRowsLeaveTheDatasetsMovesForTheNextFrame) {
+TEST(GridFocus, AnEditThatMovesItsRowInTheViewLeavesTheDatasetOnIt) {
+    RecordingMessageSink sink;
+    {
+        // Filtered out by its own edit: Qt puts the focus on another row, which is no move of
+        // the dataset, so the change stays pending on its row.
+        GridFixture f;
+        f.view()->setColumnFilter(Nume, "an");  // Ana and bogdan
+        f.query().setCurrentRow(1);
+        f.query().setValue("nume", QStringLiteral("Bob"));
+        EXPECT_EQ(f.shownIds(), QStringList({"a1"}));
+        EXPECT_EQ(f.query().currentRow(), 1);
+        EXPECT_EQ(f.query().state(), Query::State::Edit);
+        EXPECT_EQ(f.table.stored("b2", "nume"), "bogdan");
+    }
+    {
+        // Sorted to the end by its own edit: the focus goes with it.
+        GridFixture f;
+        f.view()->sortByColumn(Suma, Qt::AscendingOrder);  // b2 a1 c3
+        f.query().setCurrentRow(1);
+        ASSERT_EQ(f.view()->currentIndex().row(), 0);
+        f.query().setValue("suma", 200.0);
+        EXPECT_EQ(f.shownIds(), QStringList({"a1", "c3", "b2"}));
+        EXPECT_EQ(f.view()->currentIndex().row(), 2);
+        EXPECT_EQ(f.query().currentRow(), 1);
+        EXPECT_EQ(f.query().state(), Query::State::Edit);
+        EXPECT_EQ(f.table.stored("b2", "suma"), "9");
+    }
+    EXPECT_TRUE(sink.errors.isEmpty()) << sink.errors.join('\n').toStdString();
+}
+
+TEST(GridFocus, AGridNotFollowingLeavesTheDatasetsMovesForTheNextFrame) {
     RecordingMessageSink sink;
     GridFixture f;
     f.view()->focusDatasetRow(0);
     {
+        f.grid.setFollowingDataset(false);
+        const auto followAgain = qScopeGuard([&] { f.grid.setFollowingDataset(true); });
         PaintThrottle throttle(
             f.grid.rowParts(), [&] { f.grid.followDataset(); }, 3'600'000);
         EXPECT_TRUE(f.view()->horizontalHeader()->updatesEnabled());
@@ -226,6 +261,17 @@ TEST(GridFocus, HeldRowsLeaveTheDatasetsMovesForTheNextFrame) {
     EXPECT_TRUE(f.view()->viewport()->updatesEnabled());
     EXPECT_EQ(f.view()->currentIndex().row(), 1);
     EXPECT_EQ(f.grid.navigator()->infoText(), "Record 2 of 3");
+}
+
+TEST(GridFocus, HoldingThePaintingOfTheRowsStillFollowsTheDataset) {
+    RecordingMessageSink sink;
+    GridFixture f;
+    f.view()->focusDatasetRow(0);
+    PaintThrottle throttle(f.grid.rowParts(), {}, 3'600'000);
+    EXPECT_FALSE(f.view()->viewport()->updatesEnabled());
+    f.query().setCurrentRow(2);
+    EXPECT_EQ(f.view()->currentIndex().row(), 2);
+    EXPECT_EQ(f.grid.navigator()->infoText(), "Record 3 of 3");
 }
 
 TEST(GridFocus, FailedWriteBackKeepsTheChangeAndTheFocus) {
@@ -243,8 +289,16 @@ TEST(GridFocus, FailedWriteBackKeepsTheChangeAndTheFocus) {
     QTRY_COMPARE(f.view()->currentIndex().row(), 0);
     EXPECT_EQ(f.table.stored("a1", "suma"), "12.5");
 
-    EXPECT_FALSE(model->setData(model->index(0, Suma), QStringLiteral("sapte")));
+    // The model refuses a text that is no amount; the operator reads why at the cell's editor.
+    EXPECT_THROW(model->setData(model->index(0, Suma), QStringLiteral("sapte")), Failure);
+    f.view()->edit(model->index(0, Suma));
+    auto* editor = f.view()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("sapte"));
+    QTest::keyClick(editor, Qt::Key_Return);  // the editor commits once back in the event loop
+    QTRY_COMPARE(sink.errors.size(), 2);
     EXPECT_EQ(sink.errors.last(), "'sapte' is not a valid floating point value.");
+    EXPECT_EQ(f.query().value("suma").toDouble(), -1.0);
     ASSERT_TRUE(model->setData(model->index(0, Suma), QStringLiteral("7,25")));
     f.view()->setCurrentIndex(model->index(1, Suma));
     EXPECT_EQ(f.query().currentRow(), 1);
