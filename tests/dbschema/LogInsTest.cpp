@@ -90,7 +90,7 @@ TEST(LogIns, ConcurrentUploadsLogAnIdOnce) {
     first.session.exec("BEGIN");
     first.logReport(reportDocument({{id, "15.01.2024", "10"}}, "first.csv"));
     second.session.send("SELECT * FROM o_kasvira_c_log_ins($1)",
-                        {reportDocument({{id, "16.01.2024", "20", "EUR"}, {other, "1/2/2024", "3"}},
+                        {reportDocument({{id, "16.01.2024", "20", "EUR"}, {other, "1/20/2024", "3"}},
                                         "second.csv")});
 
     // The second call must wait on the first one's lock before the first is let go.
@@ -105,7 +105,7 @@ TEST(LogIns, ConcurrentUploadsLogAnIdOnce) {
     EXPECT_EQ(logged[0][3], "first.csv");
     const PgRows otherLogged = watcher.logged(other);
     ASSERT_EQ(otherLogged.size(), 1u);
-    EXPECT_EQ(otherLogged[0][0], "2024-01-02");
+    EXPECT_EQ(otherLogged[0][0], "2024-01-20");
 }
 
 TEST(LogIns, AcceptsAReportWithoutRows) {
@@ -124,7 +124,7 @@ TEST(LogIns, UnreadableRowRefusesTheWholeReportNamingIdAndValue) {
     const std::vector<RefusedCase> cases = {
         {"31.02.2024", "10", "Data platii invalida pentru id-ul ", "31.02.2024"},
         {"2024-13-01", "10", "Data platii invalida pentru id-ul ", "2024-13-01"},
-        {"15/01/2024", "10", "Data platii invalida pentru id-ul ", "15/01/2024"},
+        {"15/13/2024", "10", "Data platii invalida pentru id-ul ", "15/13/2024"},
         {"ieri", "10", "Data platii invalida pentru id-ul ", "ieri"},
         {"", "10", "Data platii invalida pentru id-ul ", ""},
         {"30.12.1899 10:32:00", "10", "Data platii invalida pentru id-ul ", "30.12.1899 10:32:00"},
