@@ -105,9 +105,10 @@ struct AmountCase {
 
 TEST(LogIns, WithoutSessionSettingsALoneSeparatorBeforeThreeDigitsIsAmbiguous) {
     const std::vector<AmountCase> cases = {
-        {"1,500", ""},        {"1.500", ""},         {"-12.345", ""},       {"\u00a01,500 ", ""},
-        {"1,50", "1.5"},      {"1.5000", "1.5"},     {"1234", "1234"},      {",500", "0.5"},
-        {"1.234.567", "1234567"}, {"1,234.500", "1234.5"}, {"1.234,500", "1234.5"},
+        {"1,500", ""},           {"1.500", ""},           {"-12.345", ""},
+        {"\u00a01,500 ", ""},    {"1,50", "1.5"},         {"1.5000", "1.5"},
+        {"1234", "1234"},        {",500", "0.5"},         {"1.234.567", "1234567"},
+        {"1,234.500", "1234.5"}, {"1.234,500", "1234.5"},
     };
     CompanyDatabase db;
     for (const AmountCase& c : cases) {
@@ -117,10 +118,10 @@ TEST(LogIns, WithoutSessionSettingsALoneSeparatorBeforeThreeDigitsIsAmbiguous) {
             reportDocument({{good, "15.01.2024", "1"}, {id, "15.01.2024", c.procesat}});
         if (c.expected.empty()) {
             const std::string message = db.logReportError(document);
-            EXPECT_EQ(message.rfind("Suma procesata ambigua pentru id-ul " + id + ": " +
-                                        c.procesat + " (",
-                                    0),
-                      0u)
+            EXPECT_EQ(
+                message.rfind(
+                    "Suma procesata ambigua pentru id-ul " + id + ": " + c.procesat + " (", 0),
+                0u)
                 << message;
             EXPECT_TRUE(db.logged(good).empty());
         } else {
@@ -157,9 +158,10 @@ TEST(LogIns, SessionSettingsGiveTheDateOrderAndTheDecimalSeparator) {
         SCOPED_TRACE(c.dateOrder + " " + c.decimalSeparator + " " + c.dataPlatii + " " +
                      c.procesat);
         CompanyDatabase db;
-        db.session.exec("SELECT set_config('ledgora.date_order', $1, false), "
-                        "set_config('ledgora.decimal_separator', $2, false)",
-                        {c.dateOrder, c.decimalSeparator});
+        db.session.exec(
+            "SELECT set_config('ledgora.date_order', $1, false), "
+            "set_config('ledgora.decimal_separator', $2, false)",
+            {c.dateOrder, c.decimalSeparator});
         const std::string id = uniqueId("session");
         db.logReport(reportDocument({{id, c.dataPlatii, c.procesat}}));
         const PgRows logged = db.logged(id);
@@ -208,9 +210,10 @@ TEST(LogIns, ConcurrentUploadsLogAnIdOnce) {
 
     first.session.exec("BEGIN");
     first.logReport(reportDocument({{id, "15.01.2024", "10"}}, "first.csv"));
-    second.session.send("SELECT * FROM o_kasvira_c_log_ins($1)",
-                        {reportDocument({{id, "16.01.2024", "20", "EUR"}, {other, "1/20/2024", "3"}},
-                                        "second.csv")});
+    second.session.send(
+        "SELECT * FROM o_kasvira_c_log_ins($1)",
+        {reportDocument({{id, "16.01.2024", "20", "EUR"}, {other, "1/20/2024", "3"}},
+                        "second.csv")});
 
     // The second call must wait on the first one's lock before the first is let go.
     ASSERT_TRUE(waitUntilBlockedOnLock(watcher.session, second.session))

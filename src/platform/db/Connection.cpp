@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "platform/db/DbError.h"
-#include "platform/db/ResultSet.h"
 #include "platform/db/ParamText.h"
+#include "platform/db/ResultSet.h"
 
 namespace ledgora::db {
 
@@ -210,18 +210,30 @@ struct Connection::Impl {
         if (!conn || brokenBeforeSend()) open();
     }
 
+    /// A failure of libpq itself; when the session broke, libpq's words (such as "SSL SYSCALL
+    /// error: EOF detected" for a network that stopped answering) say little, so the message
+    /// says it first.
+    [[noreturn]] void throwClientError(const QString& libpqMessage) const {
+        if (healthy()) throw DbError(libpqMessage, {}, true);
+        throw DbError(QStringLiteral("Lost the connection to the database server (%1)")
+                          .arg(libpqMessage.isEmpty() ? QStringLiteral("no answer") : libpqMessage),
+                      {}, false);
+    }
+
     [[noreturn]] void throwResultError(const PGresult* result) const {
         const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
         const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
         const QString message = primary ? trimmed(primary) : trimmed(PQresultErrorMessage(result));
+        if (!state)
+            throwClientError(message.isEmpty() ? trimmed(PQerrorMessage(conn.get())) : message);
         throw DbError(message.isEmpty() ? trimmed(PQerrorMessage(conn.get())) : message,
-                      state ? QString::fromLatin1(state) : QString(), healthy());
+                      QString::fromLatin1(state), healthy());
     }
 
     /// The texts of the values, refusing U+0000, which a text parameter cannot carry: libpq
     /// would cut the value there and the server would see another one.
     static std::vector<std::optional<QByteArray>> paramTexts(const std::vector<QVariant>& params,
-                                                            const QStringList& names) {
+                                                             const QStringList& names) {
         std::vector<std::optional<QByteArray>> texts;
         texts.reserve(params.size());
         for (size_t i = 0; i < params.size(); ++i) {
@@ -256,7 +268,7 @@ struct Connection::Impl {
     void send(const QByteArray& sql, const std::vector<const char*>& values) {
         if (!PQsendQueryParams(conn.get(), sql.constData(), int(values.size()), nullptr,
                                values.data(), nullptr, nullptr, 0))
-            throw DbError(trimmed(PQerrorMessage(conn.get())), {}, healthy());
+            throwClientError(trimmed(PQerrorMessage(conn.get())));
     }
 
     /// The results of one statement; the first error is kept in `failure`.
@@ -301,10 +313,11 @@ struct Connection::Impl {
             // undo the prelude, then the statement. DISCARD ALL must open its pipeline.
             const auto [preludeSql, preludeValues] = preludeStatement();
             std::vector<const char*> preludeParams;
-            for (const QByteArray& value : preludeValues) preludeParams.push_back(value.constData());
+            for (const QByteArray& value : preludeValues)
+                preludeParams.push_back(value.constData());
             const bool reset = sessionPrepared;
             if (!PQenterPipelineMode(conn.get()))
-                throw DbError(trimmed(PQerrorMessage(conn.get())), {}, healthy());
+                throwClientError(trimmed(PQerrorMessage(conn.get())));
             if (reset) send("DISCARD ALL", {});
             send(preludeSql, preludeParams);
             PQpipelineSync(conn.get());
@@ -320,7 +333,7 @@ struct Connection::Impl {
             sessionPrepared = preludeDone;
         }
         if (failure) throwResultError(failure.get());
-        if (!last) throw DbError(trimmed(PQerrorMessage(conn.get())), {}, healthy());
+        if (!last) throwClientError(trimmed(PQerrorMessage(conn.get())));
         return std::make_shared<PgResultSet>(std::move(last));
     }
 };

@@ -11,8 +11,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/NamedParams.h"
-#include "platform/db/ResultSet.h"
 #include "platform/db/ParamText.h"
+#include "platform/db/ResultSet.h"
 #include "platform/db/WriteTarget.h"
 
 namespace ledgora::db {
