@@ -22,178 +22,287 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
                 THEN make_date(y, m, d) END
 $$;
 
+-- The day/month order and the decimal separator of the operator's regional settings, as the
+-- application sets them on its session (ledgora.date_order: DMY, MDY or YMD;
+-- ledgora.decimal_separator: "." or ","); NULL for another caller, or a value not understood.
+CREATE FUNCTION kasvira_c_session_date_order() RETURNS text
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN current_setting('ledgora.date_order', true) IN ('DMY', 'MDY', 'YMD')
+                THEN current_setting('ledgora.date_order', true) END
+$$;
+
+CREATE FUNCTION kasvira_c_session_decimal_separator() RETURNS text
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN current_setting('ledgora.decimal_separator', true) IN ('.', ',')
+                THEN current_setting('ledgora.decimal_separator', true) END
+$$;
+
 -- The rows of an uploaded report, a JSON array of objects with the string members id,
--- dataPlatii, procesat, moneda and numeFisier, each read into the values it logs; data_platii
--- and procesat are NULL where the text is of no form read. An element that is no object
--- raises invalid_parameter_value.
+-- dataPlatii, procesat, moneda and numeFisier, each read once into the parts it logs. An element
+-- that is no object raises invalid_parameter_value.
 --
--- dataPlatii is read as a Romanian or a US regional setting writes a date (15.01.2024,
--- 1/15/2024) or in ISO form (2024-01-15), with or without a time of day after it (10:32,
--- 10:32:00, 10:32:00 AM, 22:05:09.123); two-digit years fall in 1950..2049.
--- procesat is read as an amount written with a decimal comma or a decimal point, with or
--- without thousands separators (1.234,56 or 1,234.56 or 1 234,56), or in exponent form
--- (1.5E-5); a single separator is the decimal one.
+-- dataPlatii is a date as a regional setting writes it, day and month first (15.01.2024,
+-- 1/15/2024, 15/01/2024), or in ISO form (2024-01-15), with or without a time of day after it
+-- (10:32, 10:32:00, 10:32:00 AM, 22:05:09.123); two-digit years fall in 1950..2049. The row gives
+-- the year and the two leading fields, first and second; day_first says which of them is the
+-- day: false for ISO, true for dots (the day-first form) unless p_date_order is MDY, and for
+-- slashes p_date_order alone decides, NULL when it does not (the caller settles it from the
+-- report). The fields are NULL where the text is of no form read.
 --
--- A report holds up to hundreds of thousands of rows, so each text is matched once against the
--- pattern of its form and then cut apart with plain string functions. OFFSET 0 keeps each
--- stage apart: merged into the next one, its texts would be computed again wherever used.
-CREATE FUNCTION kasvira_c_report_rows(report json)
-RETURNS TABLE (nr bigint, id text, data_platii_text text, procesat_text text, data_platii date,
-               procesat double precision, moneda text, nume_fisier text)
+-- procesat is an amount written with a decimal comma or a decimal point, with or without
+-- thousands separators (1.234,56 or 1,234.56 or 1 234,56), or in exponent form (1.5E-5); NULL
+-- where the text is of no form read. A single separator is the decimal one, except that one
+-- followed by exactly three digits (1,500) is the thousands separator when p_decimal_separator
+-- is the other one; without p_decimal_separator such an amount is ambiguous
+-- (procesat_ambiguous) and has no value.
+--
+-- A report holds up to a million rows, so each text is matched once against the pattern of its
+-- form and then cut apart with plain string functions. OFFSET 0 keeps each stage apart: merged
+-- into the next one, its texts would be computed again wherever used.
+CREATE FUNCTION kasvira_c_report_rows(report jsonb, p_date_order text,
+                                      p_decimal_separator text)
+RETURNS TABLE (nr bigint, id text, data_platii_text text, procesat_text text, year integer,
+               first_field integer, second_field integer, day_first boolean,
+               procesat double precision, procesat_ambiguous boolean, moneda text,
+               nume_fisier text)
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-SELECT v.nr, v.id, v.data_platii_text, v.procesat_text,
-       kasvira_c_date(v.ymd[1], v.ymd[2], v.ymd[3]), v.amount, v.moneda, v.nume_fisier
+SELECT v.nr, v.id, v.data_platii_text, v.procesat_text, v.ymd[1], v.ymd[2], v.ymd[3],
+       CASE v.form WHEN 'I' THEN false
+                   WHEN '.' THEN p_date_order IS DISTINCT FROM 'MDY'
+                   WHEN '/' THEN CASE p_date_order WHEN 'DMY' THEN true
+                                                   WHEN 'MDY' THEN false END
+       END,
+       CASE WHEN NOT v.three_decimals THEN v.amount
+            WHEN p_decimal_separator IS NULL THEN NULL
+            WHEN p_decimal_separator = substr(v.amount_text, length(v.amount_text) - 3, 1)
+                THEN v.amount
+            ELSE translate(v.amount_text, '.,', '')::double precision
+       END,
+       v.three_decimals AND p_decimal_separator IS NULL,
+       v.moneda, v.nume_fisier
 FROM (
-    -- Year, month and day, and the amount; NULL where the text is of no form read.
-    SELECT t.nr, t.id, t.moneda, t.nume_fisier, t.data_platii_text, t.procesat_text,
-           CASE
-           WHEN substr(t.date_text, 5, 1) = '-' THEN
-               CASE WHEN t.date_text ~ ('^\d{4}-\d{1,2}-\d{1,2}'
-                                        '(T\d{2}:\d{2}(:\d{2}(\.\d+)?)?)?'
-                                        '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
-                                        '(\s*[AaPp]\.?[Mm]\.?)?)?$')
-               THEN ARRAY[left(t.date_text, 4)::integer,
-                          split_part(t.date_text, '-', 2)::integer,
-                          -- One digit of day or two: the end, T or a space follows.
-                          left(split_part(t.date_text, '-', 3),
-                               CASE WHEN ascii(substr(split_part(t.date_text, '-', 3),
-                                                      2, 1)) BETWEEN 48 AND 57
-                                    THEN 2 ELSE 1 END)::integer]
-               END
-           WHEN strpos(left(t.date_text, 3), '.') > 0 THEN
-               CASE WHEN t.date_text ~ ('^\d{1,2}\.\d{1,2}\.(\d{4}|\d{2})'
-                                        '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
-                                        '(\s*[AaPp]\.?[Mm]\.?)?)?$')
-               THEN ARRAY[kasvira_c_year(split_part(t.date_text, '.', 3)),
-                          split_part(t.date_text, '.', 2)::integer,
-                          split_part(t.date_text, '.', 1)::integer]
-               END
-           ELSE
-               CASE WHEN t.date_text ~ ('^\d{1,2}/\d{1,2}/(\d{4}|\d{2})'
-                                        '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
-                                        '(\s*[AaPp]\.?[Mm]\.?)?)?$')
-               THEN ARRAY[kasvira_c_year(split_part(t.date_text, '/', 3)),
-                          split_part(t.date_text, '/', 1)::integer,
-                          split_part(t.date_text, '/', 2)::integer]
-               END
+    -- Year and the two leading fields (for ISO: month, then day), and the amount; NULL where the
+    -- text is of no form read.
+    SELECT u.*,
+           CASE u.form
+           WHEN 'I' THEN
+               ARRAY[left(u.date_text, 4)::integer,
+                     split_part(u.date_text, '-', 2)::integer,
+                     -- One digit of day or two: the end, T or a space follows.
+                     left(split_part(u.date_text, '-', 3),
+                          CASE WHEN ascii(substr(split_part(u.date_text, '-', 3), 2, 1))
+                                    BETWEEN 48 AND 57
+                               THEN 2 ELSE 1 END)::integer]
+           WHEN '.' THEN
+               ARRAY[kasvira_c_year(split_part(u.date_text, '.', 3)),
+                     split_part(u.date_text, '.', 1)::integer,
+                     split_part(u.date_text, '.', 2)::integer]
+           WHEN '/' THEN
+               ARRAY[kasvira_c_year(split_part(u.date_text, '/', 3)),
+                     split_part(u.date_text, '/', 1)::integer,
+                     split_part(u.date_text, '/', 2)::integer]
            END AS ymd,
-           CASE
-           -- No separator or one, the decimal one: 150,5 or 12.50 or 7.
-           WHEN t.amount_text ~ '^[+-]?(\d+([.,]\d*)?|[.,]\d+)$' THEN
-               CASE WHEN length(t.amount_text) <= 300
-                         OR length(translate(t.amount_text, '+-.,', '')) <= 300
-                    THEN replace(t.amount_text, ',', '.')::double precision END
-           WHEN t.amount_text ~ '^[+-]?(\d+([.,]\d*)?|[.,]\d+)[eE][+-]?\d{1,3}$' THEN
-               CASE WHEN abs(split_part(translate(t.amount_text, 'E', 'e'), 'e', 2)
-                             ::integer) <= 300
-                    THEN replace(t.amount_text, ',', '.')::double precision END
-           -- Thousands separated: 1,234.56 or 1.234,56 or 1.234.567.
-           WHEN t.amount_text ~ ('^[+-]?(\d{1,3}(,\d{3})+\.\d+|\d{1,3}(\.\d{3})+,\d+'
-                                 '|\d{1,3}(\.\d{3}){2,}|\d{1,3}(,\d{3}){2,})$') THEN
-               CASE
-               WHEN length(translate(t.amount_text, '+-.,', '')) > 300 THEN NULL
-               -- The same separator more than once can only separate thousands.
-               WHEN strpos(t.amount_text, ',') = 0 OR strpos(t.amount_text, '.') = 0 THEN
-                   translate(t.amount_text, '.,', '')::double precision
-               -- Both separators: the last one is the decimal separator.
-               WHEN strpos(t.amount_text, '.') > strpos(t.amount_text, ',') THEN
-                   replace(t.amount_text, ',', '')::double precision
-               ELSE replace(replace(t.amount_text, '.', ''), ',', '.')::double precision
-               END
-           END AS amount
+           -- A lone separator followed by three digits: 1,500 or -1.500.
+           u.amount IS NOT NULL AND length(u.amount_text) >= 5
+               AND substr(u.amount_text, length(u.amount_text) - 3, 1) IN ('.', ',')
+               AND ascii(substr(u.amount_text, length(u.amount_text) - 4, 1)) BETWEEN 48 AND 57
+               AND strpos(translate(u.amount_text, ',', '.'), '.') = length(u.amount_text) - 3
+               AS three_decimals
     FROM (
-        SELECT r.nr, coalesce(r.id, '') AS id, r.moneda, r.nume_fisier,
-               coalesce(r.data_platii, '') AS data_platii_text,
-               coalesce(r.procesat, '') AS procesat_text,
-               btrim(coalesce(r.data_platii, '')) AS date_text,
-               regexp_replace(coalesce(r.procesat, ''), '[\s\u00a0\u202f'']', '', 'g')
-                   AS amount_text
-        FROM ROWS FROM (json_to_recordset(report) AS (id text, "dataPlatii" text,
-                                                      procesat text, moneda text,
-                                                      "numeFisier" text))
-             WITH ORDINALITY AS r(id, data_platii, procesat, moneda, nume_fisier, nr)
+        SELECT t.nr, t.id, t.moneda, t.nume_fisier, t.data_platii_text, t.procesat_text,
+               t.date_text, t.amount_text,
+               CASE
+               WHEN substr(t.date_text, 5, 1) = '-' THEN
+                   CASE WHEN t.date_text ~ ('^\d{4}-\d{1,2}-\d{1,2}'
+                                            '(T\d{2}:\d{2}(:\d{2}(\.\d+)?)?)?'
+                                            '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
+                                            '(\s*[AaPp]\.?[Mm]\.?)?)?$')
+                   THEN 'I' END
+               WHEN strpos(left(t.date_text, 3), '.') > 0 THEN
+                   CASE WHEN t.date_text ~ ('^\d{1,2}\.\d{1,2}\.(\d{4}|\d{2})'
+                                            '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
+                                            '(\s*[AaPp]\.?[Mm]\.?)?)?$')
+                   THEN '.' END
+               ELSE
+                   CASE WHEN t.date_text ~ ('^\d{1,2}/\d{1,2}/(\d{4}|\d{2})'
+                                            '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
+                                            '(\s*[AaPp]\.?[Mm]\.?)?)?$')
+                   THEN '/' END
+               END AS form,
+               CASE
+               -- No separator or one, the decimal one: 150,5 or 12.50 or 7.
+               WHEN t.amount_text ~ '^[+-]?(\d+([.,]\d*)?|[.,]\d+)$' THEN
+                   CASE WHEN length(t.amount_text) <= 300
+                             OR length(translate(t.amount_text, '+-.,', '')) <= 300
+                        THEN replace(t.amount_text, ',', '.')::double precision END
+               WHEN t.amount_text ~ '^[+-]?(\d+([.,]\d*)?|[.,]\d+)[eE][+-]?\d{1,3}$' THEN
+                   CASE WHEN abs(split_part(translate(t.amount_text, 'E', 'e'), 'e', 2)
+                                 ::integer) <= 300
+                        THEN replace(t.amount_text, ',', '.')::double precision END
+               -- Thousands separated: 1,234.56 or 1.234,56 or 1.234.567.
+               WHEN t.amount_text ~ ('^[+-]?(\d{1,3}(,\d{3})+\.\d+|\d{1,3}(\.\d{3})+,\d+'
+                                     '|\d{1,3}(\.\d{3}){2,}|\d{1,3}(,\d{3}){2,})$') THEN
+                   CASE
+                   WHEN length(translate(t.amount_text, '+-.,', '')) > 300 THEN NULL
+                   -- The same separator more than once can only separate thousands.
+                   WHEN strpos(t.amount_text, ',') = 0 OR strpos(t.amount_text, '.') = 0 THEN
+                       translate(t.amount_text, '.,', '')::double precision
+                   -- Both separators: the last one is the decimal separator.
+                   WHEN strpos(t.amount_text, '.') > strpos(t.amount_text, ',') THEN
+                       replace(t.amount_text, ',', '')::double precision
+                   ELSE replace(replace(t.amount_text, '.', ''), ',', '.')::double precision
+                   END
+               END AS amount
+        FROM (
+            SELECT r.nr, coalesce(r.id, '') AS id, r.moneda, r.nume_fisier,
+                   coalesce(r.data_platii, '') AS data_platii_text,
+                   coalesce(r.procesat, '') AS procesat_text,
+                   btrim(coalesce(r.data_platii, '')) AS date_text,
+                   regexp_replace(coalesce(r.procesat, ''), '[\s\u00a0\u202f'']', '', 'g')
+                       AS amount_text
+            FROM ROWS FROM (jsonb_to_recordset(report) AS (id text, "dataPlatii" text,
+                                                           procesat text, moneda text,
+                                                           "numeFisier" text))
+                 WITH ORDINALITY AS r(id, data_platii, procesat, moneda, nume_fisier, nr)
+            OFFSET 0
+        ) AS t
         OFFSET 0
-    ) AS t
+    ) AS u
     OFFSET 0
 ) AS v
 $$;
 
--- Logs every collection of an uploaded report (see kasvira_c_report_rows). An id logged already
--- is left as it is. A row that cannot be read refuses the whole report: nothing of it is logged.
+-- The rows of an uploaded report as they are logged, with what refuses a row: a missing id, an
+-- id in exponent notation, a date that reads both ways, no date, no amount, an ambiguous amount.
+--
+-- A date with slashes whose order the session does not give takes the order of the report's
+-- first slashed date that reads only one way (a first field above 12 is a day, a second one a
+-- month); with none, a date that reads both ways (5/1/2024) is ambiguous, one that reads the same
+-- both ways (5/5/2024) is not.
+CREATE FUNCTION kasvira_c_checked_rows(report jsonb)
+RETURNS TABLE (nr bigint, id text, data_platii_text text, procesat_text text, data_platii date,
+               procesat double precision, moneda text, nume_fisier text, id_missing boolean,
+               id_exponent boolean, date_ambiguous boolean, procesat_ambiguous boolean)
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+WITH report_rows AS MATERIALIZED (
+    SELECT r.*
+    FROM kasvira_c_report_rows(report, kasvira_c_session_date_order(),
+                               kasvira_c_session_decimal_separator()) AS r
+),
+settled AS (
+    SELECT r.first_field > 12 AS day_first
+    FROM report_rows AS r
+    WHERE r.day_first IS NULL
+      AND ((r.first_field > 12 AND r.second_field BETWEEN 1 AND 12)
+           OR (r.second_field > 12 AND r.first_field BETWEEN 1 AND 12))
+    ORDER BY r.nr
+    LIMIT 1
+)
+SELECT r.nr, r.id, r.data_platii_text, r.procesat_text,
+       CASE WHEN o.day_first THEN kasvira_c_date(r.year, r.second_field, r.first_field)
+            WHEN NOT o.day_first OR r.first_field = r.second_field
+                THEN kasvira_c_date(r.year, r.first_field, r.second_field)
+       END,
+       r.procesat, r.moneda, r.nume_fisier,
+       btrim(r.id) = '',
+       -- A long number read by a spreadsheet has lost its last digits.
+       strpos(r.id, 'e') + strpos(r.id, 'E') > 0
+           AND r.id ~ '^\s*[+-]?\d+([.,]\d+)?[eE][+-]?\d+\s*$',
+       o.day_first IS NULL AND r.first_field <> r.second_field
+           AND r.first_field BETWEEN 1 AND 12 AND r.second_field BETWEEN 1 AND 12,
+       r.procesat_ambiguous
+FROM report_rows AS r
+CROSS JOIN LATERAL (SELECT coalesce(r.day_first, (SELECT s.day_first FROM settled AS s)))
+    AS o(day_first)
+$$;
+
+-- Logs every collection of an uploaded report (see kasvira_c_report_rows and
+-- kasvira_c_checked_rows). An id logged already is left as it is. A row that cannot be read
+-- refuses the whole report: nothing of it is logged.
 CREATE FUNCTION o_kasvira_c_log_ins(pjsonincaskasvirac text) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
-    report json;
+    report jsonb;
     bad record;
-    refused boolean;
 BEGIN
     BEGIN
-        report := pjsonincaskasvirac::json;
-    EXCEPTION WHEN invalid_text_representation THEN
+        report := pjsonincaskasvirac::jsonb;
+    EXCEPTION WHEN invalid_text_representation OR untranslatable_character THEN
         RAISE EXCEPTION 'Raportul de incasari nu este un document JSON valid';
     END;
-    IF report IS NULL OR json_typeof(report) <> 'array' THEN
+    IF report IS NULL OR jsonb_typeof(report) <> 'array' THEN
         RAISE EXCEPTION 'Raportul de incasari trebuie sa fie o lista JSON de incasari';
     END IF;
 
+    -- Each row is read and checked once. The rows are logged in the same statement that looks
+    -- for the first unreadable one; refusing the report below undoes the logging with the call.
     BEGIN
-        WITH report_rows AS MATERIALIZED (
-            SELECT r.*, btrim(r.id) = '' AS id_missing,
-                   -- A long number read by a spreadsheet has lost its last digits.
-                   strpos(r.id, 'e') + strpos(r.id, 'E') > 0
-                       AND r.id ~ '^\s*[+-]?\d+([.,]\d+)?[eE][+-]?\d+\s*$' AS id_exponent
-            FROM kasvira_c_report_rows(report) AS r
-        ),
-        -- The first unreadable row, in report order, names itself in the error.
-        first_bad AS (
-            SELECT * FROM report_rows AS r
-            WHERE r.id_missing OR r.id_exponent OR r.data_platii IS NULL OR r.procesat IS NULL
-            ORDER BY r.nr
-            LIMIT 1
+        WITH checked AS MATERIALIZED (
+            SELECT * FROM kasvira_c_checked_rows(report)
         ),
         logged AS (
             -- An id that appears twice in one report is logged once, as it first appears.
             -- Ids logged already are passed over here rather than by ON CONFLICT, whose
             -- speculative insert makes every row's insert nearly twice as dear.
             INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier)
-            SELECT DISTINCT ON (r.id COLLATE "C")
-                   r.id, r.data_platii, r.procesat, nullif(btrim(r.moneda), ''), r.nume_fisier
-            FROM report_rows AS r
-            WHERE NOT EXISTS (SELECT FROM first_bad)
-              AND NOT EXISTS (SELECT FROM log_kasvira_c AS l WHERE l.id = r.id)
-            ORDER BY r.id COLLATE "C", r.nr
+            SELECT DISTINCT ON (c.id COLLATE "C")
+                   c.id, c.data_platii, c.procesat, nullif(btrim(c.moneda), ''), c.nume_fisier
+            FROM checked AS c
+            WHERE NOT EXISTS (SELECT FROM log_kasvira_c AS l WHERE l.id = c.id)
+            ORDER BY c.id COLLATE "C", c.nr
         )
-        SELECT * INTO bad FROM first_bad;
-        refused := FOUND;
+        SELECT * INTO bad
+        FROM checked AS c
+        WHERE c.id_missing OR c.id_exponent OR c.date_ambiguous OR c.data_platii IS NULL
+           OR c.procesat_ambiguous OR c.procesat IS NULL
+        ORDER BY c.nr
+        LIMIT 1;
     EXCEPTION
         WHEN unique_violation THEN
             -- Another upload logged some of the ids meanwhile; they stay as it logged them.
-            -- The report was found readable before the insert failed.
-            INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier)
-            SELECT DISTINCT ON (r.id COLLATE "C")
-                   r.id, r.data_platii, r.procesat, nullif(btrim(r.moneda), ''), r.nume_fisier
-            FROM kasvira_c_report_rows(report) AS r
-            ORDER BY r.id COLLATE "C", r.nr
-            ON CONFLICT (id) DO NOTHING;
-            refused := false;
+            WITH checked AS MATERIALIZED (
+                SELECT * FROM kasvira_c_checked_rows(report)
+            ),
+            logged AS (
+                INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier)
+                SELECT DISTINCT ON (c.id COLLATE "C")
+                       c.id, c.data_platii, c.procesat, nullif(btrim(c.moneda), ''),
+                       c.nume_fisier
+                FROM checked AS c
+                ORDER BY c.id COLLATE "C", c.nr
+                ON CONFLICT (id) DO NOTHING
+            )
+            SELECT * INTO bad
+            FROM checked AS c
+            WHERE c.id_missing OR c.id_exponent OR c.date_ambiguous OR c.data_platii IS NULL
+               OR c.procesat_ambiguous OR c.procesat IS NULL
+            ORDER BY c.nr
+            LIMIT 1;
         WHEN invalid_parameter_value THEN
-            -- How json_to_recordset refuses an element that is no object.
-            IF EXISTS (SELECT FROM json_array_elements(report) AS e(obj)
-                       WHERE json_typeof(obj) <> 'object') THEN
+            -- How jsonb_to_recordset refuses an element that is no object.
+            IF EXISTS (SELECT FROM jsonb_array_elements(report) AS e(obj)
+                       WHERE jsonb_typeof(obj) <> 'object') THEN
                 RAISE EXCEPTION 'Raportul de incasari trebuie sa contina doar obiecte JSON';
             END IF;
             RAISE;
     END;
 
-    IF refused THEN
+    IF bad.nr IS NOT NULL THEN
         IF bad.id_missing THEN
             RAISE EXCEPTION 'Id lipsa la incasarea nr. % din raport', bad.nr;
         ELSIF bad.id_exponent THEN
             RAISE EXCEPTION 'Id-ul % este scris in format exponential si si-a pierdut cifrele; '
                             'salvati coloana Id ca text', bad.id;
+        ELSIF bad.date_ambiguous THEN
+            RAISE EXCEPTION 'Data platii ambigua pentru id-ul %: % (ziua si luna se pot citi '
+                            'in ambele ordini, iar raportul nu are nicio data care sa le '
+                            'deosebeasca)', bad.id, bad.data_platii_text;
         ELSIF bad.data_platii IS NULL THEN
             RAISE EXCEPTION 'Data platii invalida pentru id-ul %: %', bad.id,
                 bad.data_platii_text;
+        ELSIF bad.procesat_ambiguous THEN
+            RAISE EXCEPTION 'Suma procesata ambigua pentru id-ul %: % (separatorul poate fi '
+                            'de zecimale sau de mii)', bad.id, bad.procesat_text;
         ELSE
             RAISE EXCEPTION 'Suma procesata invalida pentru id-ul %: %', bad.id,
                 bad.procesat_text;

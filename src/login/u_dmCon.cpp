@@ -5,7 +5,9 @@
 #include <QStringList>
 
 #include "DmConSecret.h"
+#include "login/CompanySessionSettings.h"
 #include "platform/core/ApplicationTitle.h"
+#include "platform/locale/FormatSettings.h"
 
 TdmCon* dmCon = nullptr;
 
@@ -280,6 +282,11 @@ TdmCon::TdmCon(const Settings& settings)
     configure(conKiv, settings.companyHost, 5432, QStringLiteral("kiv1"), settings);
     configure(conKivMob, settings.directoryHost, settings.directoryPort, QStringLiteral("kiv_mob"),
               settings);
+    // The company connection's disconnected mode: each operation had a session of its own, and
+    // the company's procedures may rely on a fresh one.
+    conKiv.setFreshSessionPerStatement(true);
+    conKiv.setSessionSettings(
+        [] { return companySessionSettings(ledgora::locale::applicationFormatSettings()); });
 
     dsEmitent.setSql(lines({"select *", "from emitent", "where emitent = :pEmitent",
                             "  and operator_parola = :pP", ";"}));

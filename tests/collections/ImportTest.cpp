@@ -129,6 +129,25 @@ TEST(ImportAll, WalksTheFilteredRowsInTheSortedOrderAndNotesTheLastOne) {
     EXPECT_EQ(f.stored("T-5", "tip_doc_kiv"), "INC");
 }
 
+// The company procedure creates a temporary table on every call (without IF NOT EXISTS): each
+// call must find the fresh session it had when every operation had a session of its own.
+TEST(ImportAll, ProcedureMakingATemporaryTableSucceedsOnEveryCall) {
+    WindowFixture f;
+    f.logCollections(fiveCollections());
+    f.search(kStart);
+    focusId(f, "T-1");
+    f.window().ButtonImportaIncasarea->click();
+    focusId(f, "T-2");
+    f.window().ButtonImportaIncasarea->click();
+    f.window().Grid1DBTableView1->setColumnFilter(kIdColumn, "t-");
+    f.window().ButtonImportaToateIncasarile->click();
+
+    EXPECT_TRUE(f.sink.errors.isEmpty()) << f.sink.errors.join('\n').toStdString();
+    EXPECT_EQ(f.importCalls(), QStringList({"T-1", "T-2", "T-3", "T-4", "T-5"}));
+    for (const QString& id : {"T-1", "T-2", "T-3", "T-4", "T-5"})
+        EXPECT_EQ(f.stored(id, "tip_doc_kiv"), "INC") << id.toStdString();
+}
+
 TEST(ImportAll, AFailingCallStopsTheWalkAtItsRow) {
     WindowFixture f;
     f.addDocument("2031-02-01", "INC", "7");

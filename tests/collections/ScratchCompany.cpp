@@ -16,7 +16,10 @@ ALTER FUNCTION o_kasvira_c_ins_kiv(text, text) RENAME TO o_kasvira_c_ins_kiv_rea
 CREATE FUNCTION o_kasvira_c_ins_kiv(pemitent text, pid text) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-    INSERT INTO import_calls (emitent, id) VALUES (pemitent, pid);
+    -- As some ERP procedures do: a work table that a fresh session does not have yet.
+    CREATE TEMP TABLE import_work (id text);
+    INSERT INTO import_work VALUES (pid);
+    INSERT INTO import_calls (emitent, id) SELECT pemitent, id FROM import_work;
     IF pid LIKE 'FAIL-%' THEN
         RAISE EXCEPTION 'Importul a esuat pentru %', pid;
     END IF;

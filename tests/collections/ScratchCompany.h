@@ -7,7 +7,8 @@ namespace ledgora::test {
 
 /// A company database of this test process alone, made from the repository's schema and dropped
 /// when the process ends. Its import procedure is wrapped: every call is recorded in
-/// `import_calls` (in call order), and a collection whose id starts with "FAIL-" makes it raise.
+/// `import_calls` (in call order) through a temporary table that each call creates, and a
+/// collection whose id starts with "FAIL-" makes it raise.
 class ScratchCompany {
 public:
     /// The process's database, created on first use.

@@ -50,6 +50,127 @@ TEST(LogIns, ReadsDatesAndAmountsOfRomanianAndUsSettings) {
     }
 }
 
+// Without the application's session settings (another caller, such as psql) the report itself
+// must settle the day/month order of its slashed dates.
+struct SettledCase {
+    std::vector<std::string> dates;
+    std::vector<std::string> expected;
+};
+
+TEST(LogIns, WithoutSessionSettingsSlashedDatesTakeTheOrderTheReportShows) {
+    const std::vector<SettledCase> cases = {
+        {{"05/01/2024", "13/01/2024"}, {"2024-01-05", "2024-01-13"}},
+        {{"05/01/2024", "01/13/2024 10:32:00 AM"}, {"2024-05-01", "2024-01-13"}},
+        {{"5/5/2024"}, {"2024-05-05"}},
+        // Dots are the day-first form; ISO is ISO; neither settles the slashes.
+        {{"05.01.2024", "2024-01-13", "1/13/2024", "2/3/24"},
+         {"2024-01-05", "2024-01-13", "2024-01-13", "2024-02-03"}},
+        // The first date that reads one way settles it; one that contradicts it is invalid.
+        {{"2/3/2024", "25/12/2024"}, {"2024-03-02", "2024-12-25"}},
+    };
+    CompanyDatabase db;
+    for (const SettledCase& c : cases) {
+        std::vector<ReportRow> rows;
+        for (const std::string& date : c.dates) rows.push_back({uniqueId("settled"), date, "1"});
+        SCOPED_TRACE(reportDocument(rows));
+        db.logReport(reportDocument(rows));
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const PgRows logged = db.logged(rows[i].id);
+            ASSERT_EQ(logged.size(), 1u);
+            EXPECT_EQ(logged[0][0], c.expected[i]);
+        }
+    }
+    const std::string first = uniqueId("contradicted"), second = uniqueId("contradicted");
+    EXPECT_EQ(db.logReportError(
+                  reportDocument({{first, "13/01/2024", "1"}, {second, "01/13/2024", "1"}})),
+              "Data platii invalida pentru id-ul " + second + ": 01/13/2024");
+    EXPECT_TRUE(db.logged(first).empty());
+}
+
+TEST(LogIns, WithoutSessionSettingsADateThatReadsBothWaysRefusesTheReport) {
+    CompanyDatabase db;
+    const std::string clear = uniqueId("ambiguous"), first = uniqueId("ambiguous"),
+                      second = uniqueId("ambiguous");
+    const std::string message = db.logReportError(reportDocument(
+        {{clear, "15.01.2024", "1"}, {first, "05/01/2024", "1"}, {second, "06/02/2024", "1"}}));
+    EXPECT_EQ(message.rfind("Data platii ambigua pentru id-ul " + first + ": 05/01/2024 (", 0), 0u)
+        << message;
+    for (const std::string& id : {clear, first, second}) EXPECT_TRUE(db.logged(id).empty());
+}
+
+struct AmountCase {
+    std::string procesat;
+    std::string expected;  // empty: refused as ambiguous
+};
+
+TEST(LogIns, WithoutSessionSettingsALoneSeparatorBeforeThreeDigitsIsAmbiguous) {
+    const std::vector<AmountCase> cases = {
+        {"1,500", ""},           {"1.500", ""},           {"-12.345", ""},
+        {"\u00a01,500 ", ""},    {"1,50", "1.5"},         {"1.5000", "1.5"},
+        {"1234", "1234"},        {",500", "0.5"},         {"1.234.567", "1234567"},
+        {"1,234.500", "1234.5"}, {"1.234,500", "1234.5"},
+    };
+    CompanyDatabase db;
+    for (const AmountCase& c : cases) {
+        SCOPED_TRACE(c.procesat);
+        const std::string good = uniqueId("amount"), id = uniqueId("amount");
+        const std::string document =
+            reportDocument({{good, "15.01.2024", "1"}, {id, "15.01.2024", c.procesat}});
+        if (c.expected.empty()) {
+            const std::string message = db.logReportError(document);
+            EXPECT_EQ(
+                message.rfind(
+                    "Suma procesata ambigua pentru id-ul " + id + ": " + c.procesat + " (", 0),
+                0u)
+                << message;
+            EXPECT_TRUE(db.logged(good).empty());
+        } else {
+            db.logReport(document);
+            const PgRows logged = db.logged(id);
+            ASSERT_EQ(logged.size(), 1u);
+            EXPECT_EQ(logged[0][1], c.expected);
+        }
+    }
+}
+
+struct SessionCase {
+    std::string dateOrder;
+    std::string decimalSeparator;
+    std::string dataPlatii;
+    std::string procesat;
+    std::string expectedDate;
+    std::string expectedAmount;
+};
+
+// The session settings that the application sets decide what the report cannot.
+TEST(LogIns, SessionSettingsGiveTheDateOrderAndTheDecimalSeparator) {
+    const std::vector<SessionCase> cases = {
+        {"DMY", ",", "05/01/2024", "1,500", "2024-01-05", "1.5"},
+        {"DMY", ",", "05/01/2024 10:32:00", "1.500", "2024-01-05", "1500"},
+        {"DMY", ".", "05.01.2024", "1,500", "2024-01-05", "1500"},
+        {"MDY", ".", "05/01/2024", "1.500", "2024-05-01", "1.5"},
+        {"MDY", ".", "5/1/2024 10:32:00 AM", "1,234.5", "2024-05-01", "1234.5"},
+        {"MDY", ",", "05.01.2024", "1.234,5", "2024-05-01", "1234.5"},
+        {"YMD", ".", "2024-01-05", "12.50", "2024-01-05", "12.5"},
+        {"YMD", ".", "13/01/2024", "12", "2024-01-13", "12"},
+    };
+    for (const SessionCase& c : cases) {
+        SCOPED_TRACE(c.dateOrder + " " + c.decimalSeparator + " " + c.dataPlatii + " " +
+                     c.procesat);
+        CompanyDatabase db;
+        db.session.exec(
+            "SELECT set_config('ledgora.date_order', $1, false), "
+            "set_config('ledgora.decimal_separator', $2, false)",
+            {c.dateOrder, c.decimalSeparator});
+        const std::string id = uniqueId("session");
+        db.logReport(reportDocument({{id, c.dataPlatii, c.procesat}}));
+        const PgRows logged = db.logged(id);
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged[0][0], c.expectedDate);
+        EXPECT_EQ(logged[0][1], c.expectedAmount);
+    }
+}
+
 TEST(LogIns, KeepsIdsAndTextsExactly) {
     CompanyDatabase db;
     const std::string id = uniqueId("0042 \"ș\\ț\"");
@@ -89,9 +210,10 @@ TEST(LogIns, ConcurrentUploadsLogAnIdOnce) {
 
     first.session.exec("BEGIN");
     first.logReport(reportDocument({{id, "15.01.2024", "10"}}, "first.csv"));
-    second.session.send("SELECT * FROM o_kasvira_c_log_ins($1)",
-                        {reportDocument({{id, "16.01.2024", "20", "EUR"}, {other, "1/2/2024", "3"}},
-                                        "second.csv")});
+    second.session.send(
+        "SELECT * FROM o_kasvira_c_log_ins($1)",
+        {reportDocument({{id, "16.01.2024", "20", "EUR"}, {other, "1/20/2024", "3"}},
+                        "second.csv")});
 
     // The second call must wait on the first one's lock before the first is let go.
     ASSERT_TRUE(waitUntilBlockedOnLock(watcher.session, second.session))
@@ -105,7 +227,7 @@ TEST(LogIns, ConcurrentUploadsLogAnIdOnce) {
     EXPECT_EQ(logged[0][3], "first.csv");
     const PgRows otherLogged = watcher.logged(other);
     ASSERT_EQ(otherLogged.size(), 1u);
-    EXPECT_EQ(otherLogged[0][0], "2024-01-02");
+    EXPECT_EQ(otherLogged[0][0], "2024-01-20");
 }
 
 TEST(LogIns, AcceptsAReportWithoutRows) {
@@ -124,7 +246,7 @@ TEST(LogIns, UnreadableRowRefusesTheWholeReportNamingIdAndValue) {
     const std::vector<RefusedCase> cases = {
         {"31.02.2024", "10", "Data platii invalida pentru id-ul ", "31.02.2024"},
         {"2024-13-01", "10", "Data platii invalida pentru id-ul ", "2024-13-01"},
-        {"15/01/2024", "10", "Data platii invalida pentru id-ul ", "15/01/2024"},
+        {"15/13/2024", "10", "Data platii invalida pentru id-ul ", "15/13/2024"},
         {"ieri", "10", "Data platii invalida pentru id-ul ", "ieri"},
         {"", "10", "Data platii invalida pentru id-ul ", ""},
         {"30.12.1899 10:32:00", "10", "Data platii invalida pentru id-ul ", "30.12.1899 10:32:00"},

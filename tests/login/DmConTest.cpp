@@ -100,7 +100,9 @@ TEST(DmCon, UserTableNotMatchingTheDeclaredColumnsFailsTheUserQuery) {
         SCOPED_TRACE(c.change);
         TdmCon module(sandboxSettings());
         pointAt(module, ledgora::test::kCompanyShaDatabase);
-        // A schema of the test's own, searched first, holds the altered copy.
+        // A schema of the test's own, searched first, holds the altered copy: one session for all
+        // of it, so that the search path holds.
+        module.conKiv.setFreshSessionPerStatement(false);
         const QString schema =
             QStringLiteral("dmcon_test_%1").arg(QCoreApplication::applicationPid());
         module.conKiv.executeNoResult("drop schema if exists " + schema + " cascade", {});

@@ -224,6 +224,40 @@ TEST_F(LoginDialog, EachFailureShowsItsMessageAndLeavesTheDialogAsTyped) {
     EXPECT_TRUE(dmCon->dsAplicatieMobEmitent.isEmpty());
 }
 
+// A text cut at U+0000 would be another text: "parola" + U+0000 + anything must not log in as
+// "parola" where passwords are kept plain. The value is refused before it is sent.
+TEST_F(LoginDialog, TextHoldingU0000IsRefusedNeverCut) {
+    const QString nul(QChar(0));
+    struct Case {
+        QString company;
+        QString user;
+        QString password;
+        QString parameter;  // named in the message; empty: refused as a wrong password
+    };
+    const Case cases[] = {
+        {kBeta, "ana", "parola" + nul + "x", "pP"},
+        {kBeta, "ana" + nul + "x", "parola", "pEmitent"},
+        {kBeta + nul + "x", "ana", "parola", "pNumeFirma"},
+        {kAlfa, "ana", "parola" + nul + "x", ""},  // its digest is sent, which holds no U+0000
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.company + " / " + c.user + " / " + c.password).toStdString());
+        m_sink.clear();
+        attempt(c.company, c.user, c.password);
+        ASSERT_EQ(m_sink.errors.size(), 1);
+        if (c.parameter.isEmpty()) {
+            EXPECT_EQ(m_sink.errors[0], "User, Password eronate.");
+        } else {
+            EXPECT_TRUE(m_sink.errors[0].contains("'" + c.parameter + "'"))
+                << m_sink.errors[0].toStdString();
+            EXPECT_TRUE(m_sink.errors[0].contains("U+0000")) << m_sink.errors[0].toStdString();
+        }
+        EXPECT_EQ(dialog().Edit3->text(), c.password);
+        EXPECT_NE(dialog().result(), QDialog::Accepted);
+        EXPECT_EQ(dmCon->glUser, "");
+    }
+}
+
 TEST_F(LoginDialog, ApplicationNameIsComparedWithoutLetterCase) {
     ledgora::core::setApplicationTitle("LEDGORA");
     attempt(kAlfa, "ana", "parola");

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "platform/db/DbError.h"
+#include "platform/db/ParamText.h"
 #include "platform/db/ResultSet.h"
-#include "platform/db/ValueText.h"
 
 namespace ledgora::db {
 
@@ -127,17 +127,26 @@ struct Connection::Impl {
     SslMode sslMode = SslMode::Prefer;
     QString applicationName;
     int connectTimeout = 15;
+    SessionSettings sessionSettings;
+    bool freshPerStatement = false;
     ConnPtr conn;
+    /// Whether the open session has had its prelude; a new session has not.
+    bool sessionPrepared = false;
 
     bool healthy() const { return conn && PQstatus(conn.get()) == CONNECTION_OK; }
 
     void open() {
         conn.reset();
+        sessionPrepared = false;
         const QByteArray host = server.toUtf8(), portText = QByteArray::number(port),
                          dbname = database.toUtf8(), user = username.toUtf8(),
                          pass = password.toUtf8(), appName = applicationName.toUtf8(),
                          timeout = QByteArray::number(connectTimeout);
-        // Dates travel in ISO form both ways; float text is the shortest exact one.
+        // Float text is the shortest exact one. The date style is set after connecting: as a
+        // start-up option it would override the database's and the role's day/month order.
+        // Keepalives find a silent network while we wait for an answer, the user time-out while
+        // what we sent goes unacknowledged: either way the statement fails in about 30 s instead
+        // of the system's two hours.
         const char* keywords[] = {"host",
                                   "port",
                                   "dbname",
@@ -148,6 +157,11 @@ struct Connection::Impl {
                                   "application_name",
                                   "client_encoding",
                                   "options",
+                                  "keepalives",
+                                  "keepalives_idle",
+                                  "keepalives_interval",
+                                  "keepalives_count",
+                                  "tcp_user_timeout",
                                   nullptr};
         const char* values[] = {host.constData(),
                                 portText.constData(),
@@ -158,7 +172,12 @@ struct Connection::Impl {
                                 timeout.constData(),
                                 appName.constData(),
                                 "UTF8",
-                                "-c datestyle=ISO -c extra_float_digits=1",
+                                "-c extra_float_digits=1",
+                                "1",
+                                "10",
+                                "5",
+                                "4",
+                                "30000",
                                 nullptr};
         ConnPtr fresh(PQconnectdbParams(keywords, values, 0));
         if (!fresh) throw DbError(QStringLiteral("Out of memory while connecting"), {}, false);
@@ -191,43 +210,130 @@ struct Connection::Impl {
         if (!conn || brokenBeforeSend()) open();
     }
 
+    /// A failure of libpq itself; when the session broke, libpq's words (such as "SSL SYSCALL
+    /// error: EOF detected" for a network that stopped answering) say little, so the message
+    /// says it first.
+    [[noreturn]] void throwClientError(const QString& libpqMessage) const {
+        if (healthy()) throw DbError(libpqMessage, {}, true);
+        throw DbError(QStringLiteral("Lost the connection to the database server (%1)")
+                          .arg(libpqMessage.isEmpty() ? QStringLiteral("no answer") : libpqMessage),
+                      {}, false);
+    }
+
     [[noreturn]] void throwResultError(const PGresult* result) const {
         const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
         const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
         const QString message = primary ? trimmed(primary) : trimmed(PQresultErrorMessage(result));
+        if (!state)
+            throwClientError(message.isEmpty() ? trimmed(PQerrorMessage(conn.get())) : message);
         throw DbError(message.isEmpty() ? trimmed(PQerrorMessage(conn.get())) : message,
-                      state ? QString::fromLatin1(state) : QString(), healthy());
+                      QString::fromLatin1(state), healthy());
     }
 
-    std::shared_ptr<const ResultSet> run(const QString& sql, const std::vector<QVariant>& params) {
-        ensureOpen();
-        const QByteArray sqlText = sql.toUtf8();
+    /// The texts of the values, refusing U+0000, which a text parameter cannot carry: libpq
+    /// would cut the value there and the server would see another one.
+    static std::vector<std::optional<QByteArray>> paramTexts(const std::vector<QVariant>& params,
+                                                             const QStringList& names) {
         std::vector<std::optional<QByteArray>> texts;
         texts.reserve(params.size());
-        std::vector<const char*> values;
-        values.reserve(params.size());
-        for (const QVariant& param : params) {
-            texts.push_back(toParamText(param));
-            values.push_back(texts.back() ? texts.back()->constData() : nullptr);
+        for (size_t i = 0; i < params.size(); ++i) {
+            texts.push_back(toParamText(params[i]));
+            if (texts.back() && texts.back()->contains('\0')) {
+                const QString name = qsizetype(i) < names.size() ? names[qsizetype(i)]
+                                                                 : u'$' + QString::number(i + 1);
+                throw DbError(QStringLiteral("The value of parameter '%1' holds the character "
+                                             "U+0000, which cannot be sent to the database")
+                                  .arg(name));
+            }
         }
-        if (!PQsendQueryParams(conn.get(), sqlText.constData(), int(values.size()), nullptr,
-                               values.data(), nullptr, nullptr, 0))
-            throw DbError(trimmed(PQerrorMessage(conn.get())), {}, healthy());
+        return texts;
+    }
 
-        // Read every result so the session is ready for the next statement; the first error wins.
-        PgResultPtr last, failure;
+    /// What puts a session into the state every statement expects: ISO date output (the
+    /// day/month order stays the database's) and the session settings.
+    std::pair<QByteArray, std::vector<QByteArray>> preludeStatement() const {
+        QByteArray sql = "SELECT set_config('datestyle', 'ISO', false)";
+        std::vector<QByteArray> values;
+        if (sessionSettings) {
+            for (const auto& [name, value] : sessionSettings()) {
+                sql += ", set_config($" + QByteArray::number(values.size() + 1) + ", $" +
+                       QByteArray::number(values.size() + 2) + ", false)";
+                values.push_back(name.toUtf8());
+                values.push_back(value.toUtf8());
+            }
+        }
+        return {sql, values};
+    }
+
+    void send(const QByteArray& sql, const std::vector<const char*>& values) {
+        if (!PQsendQueryParams(conn.get(), sql.constData(), int(values.size()), nullptr,
+                               values.data(), nullptr, nullptr, 0))
+            throwClientError(trimmed(PQerrorMessage(conn.get())));
+    }
+
+    /// The results of one statement; the first error is kept in `failure`.
+    PgResultPtr collect(PgResultPtr& failure) {
+        PgResultPtr last;
         while (PGresult* raw = PQgetResult(conn.get())) {
             PgResultPtr result(raw);
             const ExecStatusType status = PQresultStatus(raw);
             if (status == PGRES_FATAL_ERROR || status == PGRES_NONFATAL_ERROR ||
                 status == PGRES_BAD_RESPONSE) {
                 if (!failure) failure = std::move(result);
-            } else {
+            } else if (status != PGRES_PIPELINE_ABORTED) {
                 last = std::move(result);
             }
         }
+        return last;
+    }
+
+    /// Waits for a sync point's answer; false when the session broke first.
+    bool awaitSync(PgResultPtr& failure) {
+        PgResultPtr result(PQgetResult(conn.get()));
+        if (result && PQresultStatus(result.get()) == PGRES_PIPELINE_SYNC) return true;
+        if (result && !failure) failure = std::move(result);
+        return false;
+    }
+
+    std::shared_ptr<const ResultSet> run(const QString& sql, const std::vector<QVariant>& params,
+                                         const QStringList& names) {
+        const auto texts = paramTexts(params, names);
+        std::vector<const char*> values;
+        values.reserve(texts.size());
+        for (const auto& text : texts) values.push_back(text ? text->constData() : nullptr);
+        const QByteArray sqlText = sql.toUtf8();
+
+        ensureOpen();
+        PgResultPtr last, failure;
+        if (sessionPrepared && !freshPerStatement) {
+            send(sqlText, values);
+            last = collect(failure);
+        } else {
+            // One round trip: reset and prelude, a sync point so that a failing statement cannot
+            // undo the prelude, then the statement. DISCARD ALL must open its pipeline.
+            const auto [preludeSql, preludeValues] = preludeStatement();
+            std::vector<const char*> preludeParams;
+            for (const QByteArray& value : preludeValues)
+                preludeParams.push_back(value.constData());
+            const bool reset = sessionPrepared;
+            if (!PQenterPipelineMode(conn.get()))
+                throwClientError(trimmed(PQerrorMessage(conn.get())));
+            if (reset) send("DISCARD ALL", {});
+            send(preludeSql, preludeParams);
+            PQpipelineSync(conn.get());
+            send(sqlText, values);
+            PQpipelineSync(conn.get());
+
+            if (reset) collect(failure);
+            collect(failure);
+            const bool preludeDone = awaitSync(failure) && !failure;
+            last = collect(failure);
+            awaitSync(failure);
+            PQexitPipelineMode(conn.get());
+            sessionPrepared = preludeDone;
+        }
         if (failure) throwResultError(failure.get());
-        if (!last) throw DbError(trimmed(PQerrorMessage(conn.get())), {}, healthy());
+        if (!last) throwClientError(trimmed(PQerrorMessage(conn.get())));
         return std::make_shared<PgResultSet>(std::move(last));
     }
 };
@@ -258,6 +364,10 @@ void Connection::setPassword(const QString& password) { d->password = password; 
 void Connection::setSslMode(SslMode mode) { d->sslMode = mode; }
 void Connection::setApplicationName(const QString& name) { d->applicationName = name; }
 void Connection::setConnectTimeoutSeconds(int seconds) { d->connectTimeout = seconds; }
+void Connection::setSessionSettings(SessionSettings settings) {
+    d->sessionSettings = std::move(settings);
+}
+void Connection::setFreshSessionPerStatement(bool on) { d->freshPerStatement = on; }
 
 QString Connection::server() const { return d->server; }
 int Connection::port() const { return d->port; }
@@ -276,12 +386,14 @@ void Connection::connect() {
 void Connection::disconnect() { d->conn.reset(); }
 
 std::shared_ptr<const ResultSet> Connection::execute(const QString& sql,
-                                                     const std::vector<QVariant>& params) {
-    return d->run(sql, params);
+                                                     const std::vector<QVariant>& params,
+                                                     const QStringList& paramNames) {
+    return d->run(sql, params, paramNames);
 }
 
-void Connection::executeNoResult(const QString& sql, const std::vector<QVariant>& params) {
-    d->run(sql, params);
+void Connection::executeNoResult(const QString& sql, const std::vector<QVariant>& params,
+                                 const QStringList& paramNames) {
+    d->run(sql, params, paramNames);
 }
 
 }  // namespace ledgora::db

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/db/ResultSet.h"
@@ -13,9 +16,18 @@ namespace ledgora::db {
 /// when the server offers it.
 enum class SslMode { Disable, Prefer, Require };
 
+/// Settings of our own sent to every session of a connection (name, value), such as
+/// "ledgora.date_order"; read again whenever they are sent.
+using SessionSettings = std::function<std::vector<std::pair<QString, QString>>()>;
+
 /// One PostgreSQL connection. Nothing connects until an operation needs it; changing the server,
 /// port or database closes it. The physical connection is kept between operations, and one found
 /// broken before a statement is sent is re-established once instead of failing.
+///
+/// Every session writes dates in ISO form for our reading while keeping the day/month order that
+/// the database or role gives, carries the session settings, and has TCP keepalives and a user
+/// time-out, so that a network that silently stops answering fails the statement within about
+/// 30 s; the statement after it opens a new session.
 class Connection {
 public:
     Connection();
@@ -32,6 +44,11 @@ public:
     /// Sent to the server as application_name.
     void setApplicationName(const QString& name);
     void setConnectTimeoutSeconds(int seconds);
+    void setSessionSettings(SessionSettings settings);
+    /// When on, every statement starts from a fresh session state, as if it had a session of its
+    /// own: the kept session is reset (DISCARD ALL) and given its settings again in the same
+    /// round trip as the statement.
+    void setFreshSessionPerStatement(bool on);
 
     QString server() const;
     int port() const;
@@ -49,11 +66,15 @@ public:
     void disconnect();
 
     /// Runs a statement with positional parameters ($1, $2, ...) bound as text (a null QVariant is
-    /// SQL null) and returns its rows. Connects first when needed. Throws DbError.
+    /// SQL null) and returns its rows. Connects first when needed. `paramNames`, when given, name
+    /// the parameters in messages. A text value holding the character U+0000, which the server
+    /// cannot take, is refused before anything is sent. Throws DbError.
     std::shared_ptr<const ResultSet> execute(const QString& sql,
-                                             const std::vector<QVariant>& params);
+                                             const std::vector<QVariant>& params,
+                                             const QStringList& paramNames = {});
     /// Same, for statements whose result nobody reads.
-    void executeNoResult(const QString& sql, const std::vector<QVariant>& params);
+    void executeNoResult(const QString& sql, const std::vector<QVariant>& params,
+                         const QStringList& paramNames = {});
 
 private:
     struct Impl;

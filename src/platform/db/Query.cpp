@@ -11,8 +11,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/NamedParams.h"
+#include "platform/db/ParamText.h"
 #include "platform/db/ResultSet.h"
-#include "platform/db/ValueText.h"
 #include "platform/db/WriteTarget.h"
 
 namespace ledgora::db {
@@ -198,7 +198,9 @@ struct Query::Impl {
         return b;
     }
 
-    std::shared_ptr<const ResultSet> run() { return connection.execute(parsed.sql, paramValues); }
+    std::shared_ptr<const ResultSet> run() {
+        return connection.execute(parsed.sql, paramValues, parsed.names);
+    }
 
     void adopt(std::shared_ptr<const ResultSet> rs, Binding binding) {
         if (!targetKnown || (result && rs->columnCount() != result->columnCount())) {

@@ -43,6 +43,8 @@ void StoredProc::setParam(const QString& name, const QString& value) {
     throw DbError(QStringLiteral("Parameter '%1' not found").arg(name));
 }
 
-void StoredProc::execute() { d->connection.executeNoResult(d->positionalSql, d->values); }
+void StoredProc::execute() {
+    d->connection.executeNoResult(d->positionalSql, d->values, d->parameterNames);
+}
 
 }  // namespace ledgora::db

@@ -1,4 +1,4 @@
-#include "platform/db/ValueText.h"
+#include "platform/db/ParamText.h"
 
 #include <QDate>
 #include <QDateTime>
