@@ -4,10 +4,9 @@
 #include "platform/sheet/SpreadSheet.h"
 #include "platform/sheet/Stream.h"
 #include "platform/sheet/TextEncoding.h"
-#include "platform/sheet/Utf8Pieces.h"
-#include "report/TextToCellValue.h"
+#include "report/TSpreadSheetCSVFormatSettings.h"
 
-namespace ledgora {
+namespace ledgora::report {
 
 using sheet::sssReadingCells;
 
@@ -15,18 +14,27 @@ namespace {
 
 std::optional<locale::TFormatSettings> g_readerLocaleData;
 
-// Strict UTF-8 for the tokenizer; every byte is checked when this is made.
-class Utf8TextPieces : public TSpreadSheetCSVTextPieces {
-public:
-    Utf8TextPieces(sheet::TStream& stream, qint64 count) : m_pieces(stream, count) {}
-    qsizetype Size() const override { return m_pieces.Size(); }
-    qsizetype ReadInto(char16_t* out, qsizetype room) override {
-        return m_pieces.ReadInto(out, room);
+// The bytes after a byte-order mark in its encoding, else all of them in the settings' one.
+QString decodeByMark(const QByteArray& buffer) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.constData());
+    const qsizetype size = buffer.size();
+    const sheet::TextEncoding* encoding = nullptr;
+    qsizetype mark = 0;
+    if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+        encoding = &sheet::TextEncoding::utf8();
+        mark = 3;
+    } else if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+        encoding = &sheet::TextEncoding::utf16LittleEndian();
+        mark = 2;
+    } else if (size >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
+        encoding = &sheet::TextEncoding::utf16BigEndian();
+        mark = 2;
+    } else {
+        encoding = GetCSVFormatSettings().Encoding();
+        if (!encoding) encoding = &sheet::TextEncoding::ansi();
     }
-
-private:
-    sheet::Utf8Pieces m_pieces;
-};
+    return encoding->decode(QByteArrayView(buffer).sliced(mark));
+}
 
 }  // namespace
 
@@ -43,29 +51,11 @@ TSpreadSheetCSVReaderCustomParser::TSpreadSheetCSVReaderCustomParser(
     sheet::TSpreadSheetTableView& AView, const QChar* AChars, qsizetype ACount)
     : TSpreadSheetCSVCustomParser(AChars, ACount), FView(AView) {
     FFormatSettings = TSpreadSheetCSVReaderCustomParser::CreateValueFormatSettings();
-}
-
-TSpreadSheetCSVReaderCustomParser::TSpreadSheetCSVReaderCustomParser(
-    sheet::TSpreadSheetTableView& AView, std::unique_ptr<TSpreadSheetCSVTextPieces> APieces)
-    : TSpreadSheetCSVCustomParser(std::move(APieces)), FView(AView) {
-    FFormatSettings = TSpreadSheetCSVReaderCustomParser::CreateValueFormatSettings();
+    m_recognizer.emplace(*FFormatSettings);
 }
 
 TSpreadSheetCSVReaderCustomParser::~TSpreadSheetCSVReaderCustomParser() {
-    m_store.reset();  // the storing thread stops before the document is touched here
-    // A batch that failed never finished: the document must not stay in the reading state.
     FView.SpreadSheet()->Exclude(sssReadingCells);
-}
-
-void TSpreadSheetCSVReaderCustomParser::ParseAndStore() {
-    try {
-        Parse();
-    } catch (...) {
-        // Values handed over before the failing line come first: their failure wins.
-        if (m_store) m_store->Settle();
-        throw;
-    }
-    if (m_store) m_store->Finish();
 }
 
 std::unique_ptr<locale::TSpreadSheetFormatSettings>
@@ -79,13 +69,25 @@ void TSpreadSheetCSVReaderCustomParser::BeginRow() {
     TSpreadSheetCSVCustomParser::BeginRow();
     ++FRowIndex;
     FColumnIndex = -1;
+    FView.SpreadSheet()->Include(sssReadingCells);
+}
+
+void TSpreadSheetCSVReaderCustomParser::EndRow() {
+    TSpreadSheetCSVCustomParser::EndRow();
+    FView.SpreadSheet()->Exclude(sssReadingCells);
+    FRow.reset();
 }
 
 void TSpreadSheetCSVReaderCustomParser::AddValue(QStringView text, bool quoted) {
     ++FColumnIndex;  // an empty value still takes its column
     if (text.isEmpty()) return;
-    if (!m_store) m_store = std::make_unique<CellBatchStore>(FView, *FFormatSettings);
-    m_store->Add(FRowIndex, FColumnIndex, text, quoted);
+    if (!FRow) FRow = FView.Rows().CreateItem(FRowIndex);
+    sheet::TSpreadSheetCell cell = FRow->CreateCell(FColumnIndex);
+    sheet::CellValue value;
+    if (!quoted && m_recognizer->recognize(text, value))
+        cell.SetAsVariant(value);
+    else
+        cell.SetAsString(text);
 }
 
 // --- parser with progress ---
@@ -97,15 +99,8 @@ TSpreadSheetCSVReaderParser::TSpreadSheetCSVReaderParser(
     if (FProgressHelper) FProgressHelper->BeginStage(ACount);
 }
 
-TSpreadSheetCSVReaderParser::TSpreadSheetCSVReaderParser(
-    sheet::TSpreadSheetCustomFilerProgressHelper* AProgressHelper,
-    sheet::TSpreadSheetTableView& AView, std::unique_ptr<TSpreadSheetCSVTextPieces> APieces)
-    : TSpreadSheetCSVReaderCustomParser(AView, std::move(APieces)),
-      FProgressHelper(AProgressHelper) {
-    if (FProgressHelper) FProgressHelper->BeginStage(FCount());
-}
-
-TSpreadSheetCSVReaderParser::~TSpreadSheetCSVReaderParser() {
+void TSpreadSheetCSVReaderParser::Parse() {
+    TSpreadSheetCSVReaderCustomParser::Parse();
     if (FProgressHelper) FProgressHelper->EndStage();
 }
 
@@ -121,9 +116,7 @@ void TSpreadSheetCSVReaderParser::EndRow() {
 
 // --- reader ---
 
-QString TSpreadSheetCSVReader::tooLargeMessage() {
-    return QStringLiteral("The file is too large to be read: it holds 2 GiB or more.");
-}
+QString TSpreadSheetCSVReader::tooLargeMessage() { return sheet::streamTooLargeMessage(); }
 
 std::unique_ptr<sheet::TSpreadSheetCustomFilerProgressHelper>
 TSpreadSheetCSVReader::CreateProgressHelper() {
@@ -136,34 +129,12 @@ void TSpreadSheetCSVReader::ReadData() {
     // Counts are 32-bit: a larger stream is refused before a byte of it is read.
     if (left > qint64(INT32_MAX)) throw sheet::SheetError(tooLargeMessage());
     if (left <= 0) return;
-
-    const qint64 start = stream.Position();
-    const QByteArray head = stream.Read(3);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(head.constData());
-    const qsizetype size = head.size();
-    const sheet::TextEncoding* encoding = nullptr;
-    qsizetype mark = 0;
-    if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
-        encoding = &sheet::TextEncoding::utf8();
-        mark = 3;
-    } else if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-        encoding = &sheet::TextEncoding::utf16LittleEndian();
-        mark = 2;
-    } else if (size >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
-        encoding = &sheet::TextEncoding::utf16BigEndian();
-        mark = 2;
-    } else {
-        encoding = GetCSVFormatSettings().Encoding();
-        if (!encoding) encoding = &sheet::TextEncoding::ansi();
-    }
-    stream.SetPosition(start + mark);
-    if (encoding->kind() == sheet::TextEncoding::Kind::Utf8) {
-        // Read a chunk at a time and decoded as the parse goes: neither the bytes nor the text
-        // are ever held whole.
-        ParsePieces(std::make_unique<Utf8TextPieces>(stream, left - mark));
-        return;
-    }
-    const QString text = encoding->decode(stream.Read(left - mark));  // bytes freed once decoded
+    QString text;
+    {
+        // One read: should the source change meanwhile, the text is what this read found.
+        const QByteArray buffer = stream.Read(left);
+        text = decodeByMark(buffer);
+    }  // the bytes go as soon as the text exists
     ParseText(text);
 }
 
@@ -174,21 +145,6 @@ std::unique_ptr<TSpreadSheetCSVReaderCustomParser> TSpreadSheetCSVReader::Create
                                                          text.size());
 }
 
-void TSpreadSheetCSVReader::ParseText(const QString& text) {
-    std::unique_ptr<TSpreadSheetCSVReaderCustomParser> parser = CreateParser(text);
-    parser->ParseAndStore();
-}
+void TSpreadSheetCSVReader::ParseText(const QString& text) { CreateParser(text)->Parse(); }
 
-std::unique_ptr<TSpreadSheetCSVReaderCustomParser> TSpreadSheetCSVReader::CreateParser(
-    std::unique_ptr<TSpreadSheetCSVTextPieces> pieces) {
-    sheet::TSpreadSheetTableView& view = SpreadSheet().AddSheet();
-    return std::make_unique<TSpreadSheetCSVReaderParser>(&ProgressHelper(), view,
-                                                         std::move(pieces));
-}
-
-void TSpreadSheetCSVReader::ParsePieces(std::unique_ptr<TSpreadSheetCSVTextPieces> pieces) {
-    std::unique_ptr<TSpreadSheetCSVReaderCustomParser> parser = CreateParser(std::move(pieces));
-    parser->ParseAndStore();
-}
-
-}  // namespace ledgora
+}  // namespace ledgora::report

@@ -7,7 +7,7 @@
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/Stream.h"
 
-using ledgora::TSpreadSheetCSVReader;
+using ledgora::report::TSpreadSheetCSVReader;
 using ledgora::sheet::CellKind;
 using ledgora::sheet::TMemoryStream;
 using ledgora::sheet::TSpreadSheet;
