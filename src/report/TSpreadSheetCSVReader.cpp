@@ -3,6 +3,7 @@
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/SpreadSheet.h"
 #include "platform/sheet/Stream.h"
+#include "platform/sheet/TextBlock.h"
 #include "platform/sheet/TextEncoding.h"
 #include "report/TSpreadSheetCSVFormatSettings.h"
 
@@ -15,9 +16,9 @@ namespace {
 std::optional<locale::TFormatSettings> g_readerLocaleData;
 
 // The bytes after a byte-order mark in its encoding, else all of them in the settings' one.
-QString decodeByMark(const QByteArray& buffer) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.constData());
-    const qsizetype size = buffer.size();
+void decodeByMark(sheet::TextBlock& block) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(block.bytes().data());
+    const qsizetype size = block.bytes().size();
     const sheet::TextEncoding* encoding = nullptr;
     qsizetype mark = 0;
     if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
@@ -33,7 +34,7 @@ QString decodeByMark(const QByteArray& buffer) {
         encoding = GetCSVFormatSettings().Encoding();
         if (!encoding) encoding = &sheet::TextEncoding::ansi();
     }
-    return encoding->decode(QByteArrayView(buffer).sliced(mark));
+    block.decode(*encoding, mark);
 }
 
 }  // namespace
@@ -95,7 +96,9 @@ void TSpreadSheetCSVReaderCustomParser::AddValue(QStringView text, bool quoted) 
 TSpreadSheetCSVReaderParser::TSpreadSheetCSVReaderParser(
     sheet::TSpreadSheetCustomFilerProgressHelper* AProgressHelper,
     sheet::TSpreadSheetTableView& AView, const QChar* AChars, qsizetype ACount)
-    : TSpreadSheetCSVReaderCustomParser(AView, AChars, ACount), FProgressHelper(AProgressHelper) {
+    : TSpreadSheetCSVReaderCustomParser(AView, AChars, ACount),
+      FProgressHelper(AProgressHelper),
+      m_textEnd(AChars + ACount) {
     if (FProgressHelper) FProgressHelper->BeginStage(ACount);
 }
 
@@ -112,6 +115,7 @@ void TSpreadSheetCSVReaderParser::BeginRow() {
 void TSpreadSheetCSVReaderParser::EndRow() {
     TSpreadSheetCSVReaderCustomParser::EndRow();
     if (FProgressHelper) FProgressHelper->NextTask(FCharsCount - FCount());
+    if (m_textBlock) m_textBlock->releaseTextBefore(m_textEnd - FCount());
 }
 
 // --- reader ---
@@ -129,20 +133,30 @@ void TSpreadSheetCSVReader::ReadData() {
     // Counts are 32-bit: a larger stream is refused before a byte of it is read.
     if (left > qint64(INT32_MAX)) throw sheet::SheetError(tooLargeMessage());
     if (left <= 0) return;
-    QString text;
-    {
-        // One read: should the source change meanwhile, the text is what this read found.
-        const QByteArray buffer = stream.Read(left);
-        text = decodeByMark(buffer);
-    }  // the bytes go as soon as the text exists
-    ParseText(text);
+    // One read: should the source change meanwhile, the text is what this read found.
+    sheet::TextBlock block(stream, left);
+    decodeByMark(block);
+    const QStringView chars = block.text();
+    m_textBlock = &block;
+    try {
+        ParseText(
+            QString::fromRawData(reinterpret_cast<const QChar*>(chars.utf16()), chars.size()));
+    } catch (...) {
+        m_textBlock = nullptr;
+        throw;
+    }
+    m_textBlock = nullptr;
 }
 
 std::unique_ptr<TSpreadSheetCSVReaderCustomParser> TSpreadSheetCSVReader::CreateParser(
     const QString& text) {
     sheet::TSpreadSheetTableView& view = SpreadSheet().AddSheet();
-    return std::make_unique<TSpreadSheetCSVReaderParser>(&ProgressHelper(), view, text.constData(),
-                                                         text.size());
+    auto parser = std::make_unique<TSpreadSheetCSVReaderParser>(&ProgressHelper(), view,
+                                                                text.constData(), text.size());
+    // Only the text of ReadData's own block, not one handed to ParseText from elsewhere.
+    if (m_textBlock && text.constData() == m_textBlock->text().data())
+        parser->setTextBlock(m_textBlock);
+    return parser;
 }
 
 void TSpreadSheetCSVReader::ParseText(const QString& text) { CreateParser(text)->Parse(); }

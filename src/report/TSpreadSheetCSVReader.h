@@ -15,6 +15,7 @@
 #include "platform/locale/SpreadSheetFormatSettings.h"
 #include "platform/sheet/Reader.h"
 #include "platform/sheet/TableSheet.h"
+#include "platform/sheet/TextBlock.h"
 #include "report/CellValueRecognizer.h"
 #include "report/TSpreadSheetCSVCustomParser.h"
 
@@ -61,6 +62,10 @@ public:
     /// the destructor, so that a handler that throws there fails the read like anywhere else.
     void Parse() override;
 
+    /// The block that holds the text: the memory of the lines parsed is given back as the parse
+    /// goes, so that the text and the sheet are not held whole at once. Not owned; may be null.
+    void setTextBlock(sheet::TextBlock* block) { m_textBlock = block; }
+
 protected:
     void BeginRow() override;
     void EndRow() override;
@@ -68,6 +73,8 @@ protected:
 private:
     qsizetype FCharsCount = 0;
     sheet::TSpreadSheetCustomFilerProgressHelper* FProgressHelper;
+    const QChar* m_textEnd;
+    sheet::TextBlock* m_textBlock = nullptr;
 };
 
 /// The reader takes its regional settings from the process's locale; for its lifetime this puts
@@ -102,6 +109,9 @@ public:
 
 protected:
     std::unique_ptr<sheet::TSpreadSheetCustomFilerProgressHelper> CreateProgressHelper() override;
+
+private:
+    sheet::TextBlock* m_textBlock = nullptr;  // while ReadData parses the text it holds
 };
 
 }  // namespace ledgora::report
