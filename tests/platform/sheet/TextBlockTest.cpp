@@ -74,6 +74,7 @@ TEST(TextBlock, SameTextAsDecodingWhole) {
                 }
             }
         }
+    TextEncoding::selectAnsiCodePage(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 TEST(TextBlock, InvalidUtf8FailsWhereverItLies) {
