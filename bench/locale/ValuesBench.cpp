@@ -70,15 +70,15 @@ void recognise(benchmark::State& state, const TFormatSettings& settings, bool co
     const ledgora::locale::TSpreadSheetControlFormatSettings format(settings, settings,
                                                                     ledgora::locale::dts1900);
     const std::vector<QString> fields = reportFields(commaDecimal);
-    const ledgora::CellValueRecognizer recognizer(format);
+    const ledgora::report::CellValueRecognizer recognizer(format);
     ledgora::sheet::CellValue value;
     long values = 0;
     const long before = allocations.load();
     for (auto _ : state) {
         for (const QString& field : fields) {
             benchmark::DoNotOptimize(path == Path::General
-                                         ? ledgora::TryTextToCellValue(field, value, format)
-                                         : recognizer.Recognize(field, value));
+                                         ? ledgora::report::TryTextToCellValue(field, value, format)
+                                         : recognizer.recognize(field, value));
             benchmark::DoNotOptimize(value);
         }
         values += long(fields.size());

@@ -15,6 +15,7 @@
 #include "report/TSpreadSheetCSVReader.h"
 
 using namespace ledgora;
+using namespace ledgora::report;
 
 int main(int argc, char** argv) {
     if (argc != 2) {

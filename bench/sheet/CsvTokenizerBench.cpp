@@ -12,7 +12,7 @@
 
 namespace {
 
-class CountingParser : public ledgora::TSpreadSheetCSVCustomParser {
+class CountingParser : public ledgora::report::TSpreadSheetCSVCustomParser {
 public:
     using TSpreadSheetCSVCustomParser::TSpreadSheetCSVCustomParser;
     long long rows = 0;

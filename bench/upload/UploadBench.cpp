@@ -133,7 +133,7 @@ int run(int rows, int runs) {
             throw std::runtime_error("cannot write the report");
     }
 
-    const CSVFormatRegistration csvFormat;
+    const report::CSVFormatRegistration csvFormat;
     locale::setApplicationFormatSettings(test::romanianSettings());
     ui::RecordingMessageSink sink;
     TdmCon dataModule({server.host, server.port, server.host, server.user, server.password});

@@ -23,7 +23,7 @@ struct Event {
     }
 };
 
-class Recorder : public ledgora::TSpreadSheetCSVCustomParser {
+class Recorder : public ledgora::report::TSpreadSheetCSVCustomParser {
 public:
     Recorder(const QChar* chars, qsizetype count) : TSpreadSheetCSVCustomParser(chars, count) {}
     std::vector<Event> events;

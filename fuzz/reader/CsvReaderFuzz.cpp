@@ -15,6 +15,7 @@
 #include "report/TSpreadSheetCSVReader.h"
 
 using namespace ledgora;
+using namespace ledgora::report;
 
 namespace {
 

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto sentinel = ledgora::sheet::CellValue::boolean(true);
     ledgora::sheet::CellValue value = sentinel;
     try {
-        if (ledgora::TryTextToCellValue(text, value, chosen)) {
+        if (ledgora::report::TryTextToCellValue(text, value, chosen)) {
             using ledgora::sheet::CellKind;
             if (value.kind() == CellKind::Number || value.kind() == CellKind::DateTime) {
                 if (!std::isfinite(value.asDouble())) __builtin_trap();
@@ -79,11 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     double amount = 0;
     try {
-        ledgora::TryTextToCurrency(text, amount, chosen);
+        ledgora::report::TryTextToCurrency(text, amount, chosen);
     } catch (...) {
         __builtin_trap();  // the currency rule itself never throws
     }
     double dateTime = 0;
-    ledgora::TryTextToDateTime(text, dateTime, chosen);
+    ledgora::report::TryTextToDateTime(text, dateTime, chosen);
     return 0;
 }

@@ -66,7 +66,7 @@ int StartupOptions::runQtMessageLoop(LongLivedObjects& objects) {
 int runApplication(const StartupOptions& options) {
     core::applicationTitle();  // derived once, before anything else runs
     // Declared first, so the format is removed only after the objects are destroyed.
-    std::optional<CSVFormatRegistration> csvFormat;
+    std::optional<report::CSVFormatRegistration> csvFormat;
     std::unique_ptr<LongLivedObjects> objects;
     try {
         csvFormat.emplace();

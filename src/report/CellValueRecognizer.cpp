@@ -15,7 +15,7 @@
 // Each shortcut decides only where every rule of TryTextToCellValue provably ends the same way;
 // a setting that could make a rule behave otherwise switches the shortcut off.
 
-namespace ledgora {
+namespace ledgora::report {
 
 using namespace locale;
 
@@ -141,22 +141,22 @@ CellValueRecognizer::CellValueRecognizer(const TSpreadSheetFormatSettings& setti
     }
 }
 
-bool CellValueRecognizer::General(QStringView text, sheet::CellValue& value) const {
+bool CellValueRecognizer::general(QStringView text, sheet::CellValue& value) const {
     return TryTextToCellValue(text, value, m_settings);
 }
 
-CellValueRecognizer::Outcome CellValueRecognizer::Shortcut(QStringView text,
+CellValueRecognizer::Outcome CellValueRecognizer::shortcut(QStringView text,
                                                            sheet::CellValue& value) const {
     if (text.isEmpty()) return Outcome::Undecided;
     const char16_t first = text.front().unicode();
-    if (first < 128 && isAsciiLetter(first)) return LetterFirst(text);
-    if (isAsciiDigit(first) || first == u'-' || first == u'+') return DigitsFirst(text, value);
+    if (first < 128 && isAsciiLetter(first)) return letterFirst(text);
+    if (isAsciiDigit(first) || first == u'-' || first == u'+') return digitsFirst(text, value);
     return Outcome::Undecided;
 }
 
 // A word: no rule takes it unless its first letter may begin NAN, INF, a boolean word or (with a
 // digit somewhere) a time designator, or it holds the currency string's first character.
-CellValueRecognizer::Outcome CellValueRecognizer::LetterFirst(QStringView text) const {
+CellValueRecognizer::Outcome CellValueRecognizer::letterFirst(QStringView text) const {
     const char16_t first = text.front().unicode();
     if ((first | 0x20) == u'e') return Outcome::Text;
     if (first == m_decimal || first == applicationFormatSettings().DecimalSeparator.unicode())
@@ -170,7 +170,7 @@ CellValueRecognizer::Outcome CellValueRecognizer::LetterFirst(QStringView text) 
 }
 
 // A plain decimal (optional sign, digits, optional separator and digits) or the start of a date.
-CellValueRecognizer::Outcome CellValueRecognizer::DigitsFirst(QStringView text,
+CellValueRecognizer::Outcome CellValueRecognizer::digitsFirst(QStringView text,
                                                               sheet::CellValue& value) const {
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -197,7 +197,7 @@ CellValueRecognizer::Outcome CellValueRecognizer::DigitsFirst(QStringView text,
         if (fractionDigits == 0) return Outcome::Undecided;
     } else if (i < n) {
         if (!negative && wholeStart == 0 && m_dates && text[i].unicode() == m_dateSeparator)
-            return DateFirst(text, i, value);
+            return dateFirst(text, i, value);
         return Outcome::Undecided;
     }
     if (i != n || !m_numbers || digits > kMaxDigits) return Outcome::Undecided;
@@ -219,7 +219,7 @@ CellValueRecognizer::Outcome CellValueRecognizer::DigitsFirst(QStringView text,
 
 // Three fields of one to four digits under the settings' own date separator, alone or followed
 // by one blank and hours and minutes, and maybe seconds, under the time separator.
-CellValueRecognizer::Outcome CellValueRecognizer::DateFirst(QStringView text,
+CellValueRecognizer::Outcome CellValueRecognizer::dateFirst(QStringView text,
                                                             qsizetype firstFieldEnd,
                                                             sheet::CellValue& value) const {
     const qsizetype n = text.size();
@@ -271,4 +271,4 @@ CellValueRecognizer::Outcome CellValueRecognizer::DateFirst(QStringView text,
     return Outcome::Value;
 }
 
-}  // namespace ledgora
+}  // namespace ledgora::report

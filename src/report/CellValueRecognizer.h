@@ -10,7 +10,7 @@
 #include "platform/locale/SpreadSheetFormatSettings.h"
 #include "platform/sheet/CellValue.h"
 
-namespace ledgora {
+namespace ledgora::report {
 
 /// TryTextToCellValue under one set of value format settings, with shortcuts for common shapes.
 class CellValueRecognizer {
@@ -18,11 +18,11 @@ public:
     /// Looks at the settings once; they must outlive the recognizer and stay unchanged.
     explicit CellValueRecognizer(const locale::TSpreadSheetFormatSettings& settings);
 
-    const locale::TSpreadSheetFormatSettings& Settings() const { return m_settings; }
+    const locale::TSpreadSheetFormatSettings& settings() const { return m_settings; }
 
-    /// The same result, value and exceptions as TryTextToCellValue(text, value, Settings()).
-    bool Recognize(QStringView text, sheet::CellValue& value) const {
-        switch (Shortcut(text, value)) {
+    /// The same result, value and exceptions as TryTextToCellValue(text, value, settings()).
+    bool recognize(QStringView text, sheet::CellValue& value) const {
+        switch (shortcut(text, value)) {
             case Outcome::Text:
                 return false;
             case Outcome::Value:
@@ -30,18 +30,18 @@ public:
             case Outcome::Undecided:
                 break;
         }
-        return General(text, value);
+        return general(text, value);
     }
 
     enum class Outcome { Text, Value, Undecided };
     /// The shortcuts alone: Undecided when the text needs the general rules (tests).
-    Outcome Shortcut(QStringView text, sheet::CellValue& value) const;
+    Outcome shortcut(QStringView text, sheet::CellValue& value) const;
 
 private:
-    bool General(QStringView text, sheet::CellValue& value) const;
-    Outcome LetterFirst(QStringView text) const;
-    Outcome DigitsFirst(QStringView text, sheet::CellValue& value) const;
-    Outcome DateFirst(QStringView text, qsizetype firstFieldEnd, sheet::CellValue& value) const;
+    bool general(QStringView text, sheet::CellValue& value) const;
+    Outcome letterFirst(QStringView text) const;
+    Outcome digitsFirst(QStringView text, sheet::CellValue& value) const;
+    Outcome dateFirst(QStringView text, qsizetype firstFieldEnd, sheet::CellValue& value) const;
 
     const locale::TSpreadSheetFormatSettings& m_settings;
     char16_t m_currencyFirst = 0;  // 0: no currency string
@@ -56,4 +56,4 @@ private:
     int m_dayField = 0, m_monthField = 1, m_yearField = 2;  // positions in a date's text
 };
 
-}  // namespace ledgora
+}  // namespace ledgora::report

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace ledgora {
+namespace ledgora::report {
 
 namespace {
 
@@ -65,13 +65,6 @@ TSpreadSheetCSVCustomParser::TSpreadSheetCSVCustomParser(const QChar* chars, qsi
     m_separator = m_settings->ValueSeparator();
 }
 
-TSpreadSheetCSVCustomParser::TSpreadSheetCSVCustomParser(
-    std::unique_ptr<TSpreadSheetCSVTextPieces> pieces)
-    : TSpreadSheetCSVCustomParser(nullptr, 0) {
-    m_notYetRead = pieces->Size();
-    m_pieces = std::move(pieces);
-}
-
 TSpreadSheetCSVCustomParser::~TSpreadSheetCSVCustomParser() = default;
 
 void TSpreadSheetCSVCustomParser::BeginRow() { BeginValue(); }
@@ -85,53 +78,15 @@ void TSpreadSheetCSVCustomParser::BeginValue() {
     FValueContainsQuote = false;
 }
 
-bool TSpreadSheetCSVCustomParser::ReadPiece(qsizetype ahead) {
-    // A window that the caches hold; it grows only for a value longer than half of it.
-    constexpr qsizetype kWindowChars = qsizetype(1) << 17;
-    while (m_pieces) {
-        // The current value (or, before the first line, the position) moves to the front.
-        const char16_t* keep = FValueCursor ? FValueCursor : FChars;
-        const qsizetype kept = m_end - keep;
-        const qsizetype position = FChars - keep;
-        if (kept > m_windowSize / 2 || m_windowSize == 0) {
-            // Twice the value, but never more than the rest of the text needs.
-            const qsizetype size = std::max(kWindowChars, kept + std::min(kept, m_notYetRead) + 16);
-            auto larger = std::unique_ptr<char16_t[]>(new char16_t[std::size_t(size)]);
-            if (kept) std::memcpy(larger.get(), keep, std::size_t(kept) * sizeof(char16_t));
-            m_window = std::move(larger);
-            m_windowSize = size;
-        } else if (keep != m_window.get() && kept) {
-            std::memmove(m_window.get(), keep, std::size_t(kept) * sizeof(char16_t));
-        }
-        char16_t* window = m_window.get();
-        FChars = window + position;
-        if (FValueCursor) FValueCursor = window;
-        m_end = window + kept;
-        const qsizetype read = m_pieces->ReadInto(window + kept, m_windowSize - kept);
-        if (read <= 0) {
-            m_pieces.reset();
-            m_notYetRead = 0;
-            break;
-        }
-        m_end += read;
-        m_notYetRead = std::max<qsizetype>(m_notYetRead - read, 0);
-        if (m_end - FChars >= ahead) return true;
-    }
-    return m_end - FChars >= ahead;
-}
-
 void TSpreadSheetCSVCustomParser::Parse() {
-    if (!Ensure(1)) return;
+    if (FChars == m_end) return;
     const char16_t quote = m_quote;
     const char16_t separator = m_separator;
     BeginRow();
     for (;;) {
         // Ordinary characters only move the position on.
         FChars = findAny(FChars, m_end, quote, separator, kLF, kCR);
-        if (FChars == m_end) {
-            if (Ensure(1)) continue;
-            break;
-        }
+        if (FChars == m_end) break;
         const char16_t c = *FChars;
         if (c == quote) {
             SkipQuoted();
@@ -139,7 +94,7 @@ void TSpreadSheetCSVCustomParser::Parse() {
             EndValue();
             ++FChars;
             // Stopping at a separator keeps an empty value between two blank separators.
-            while (Ensure(1) && isBlank(*FChars) && *FChars != separator) ++FChars;
+            while (FChars < m_end && isBlank(*FChars) && *FChars != separator) ++FChars;
             BeginValue();
         } else if (c == kLF) {
             EndRow();
@@ -147,7 +102,6 @@ void TSpreadSheetCSVCustomParser::Parse() {
             BeginRow();
         } else if (c == kCR) {
             EndRow();
-            Ensure(2);
             if (PeekNext() == kLF) ++FChars;
             ++FChars;
             BeginRow();
@@ -161,7 +115,7 @@ void TSpreadSheetCSVCustomParser::Parse() {
 void TSpreadSheetCSVCustomParser::SkipQuoted() {
     const char16_t quote = m_quote;
     ++FChars;
-    if (Ensure(1) && *FChars == quote) {
+    if (FChars < m_end && *FChars == quote) {
         // Two quotes at once: one doubled quote, and the run is over.
         FValueContainsQuote = true;
         ++FChars;
@@ -169,11 +123,8 @@ void TSpreadSheetCSVCustomParser::SkipQuoted() {
     }
     for (;;) {
         FChars = findOne(FChars, m_end, quote);
-        if (FChars == m_end) {
-            if (Ensure(1)) continue;
-            return;  // unterminated: the run takes the rest of the text
-        }
-        if (Ensure(2) && FChars[1] == quote) {
+        if (FChars == m_end) return;  // unterminated: the run takes the rest of the text
+        if (PeekNext() == quote) {
             FValueContainsQuote = true;
             FChars += 2;
         } else {
@@ -215,4 +166,4 @@ void TSpreadSheetCSVCustomParser::EndValue() {
     AddValue(QStringView(out, written), quoted);
 }
 
-}  // namespace ledgora
+}  // namespace ledgora::report

@@ -13,35 +13,21 @@
 
 #include "report/TSpreadSheetCSVFormatSettings.h"
 
-namespace ledgora {
-
-/// A text handed to the tokenizer a piece at a time, so that a large file need not be held
-/// decoded whole.
-class TSpreadSheetCSVTextPieces {
-public:
-    virtual ~TSpreadSheetCSVTextPieces() = default;
-    /// Characters in the whole text.
-    virtual qsizetype Size() const = 0;
-    /// Writes the next characters to out, at most room of them (room is 8 or more); gives how
-    /// many. Gives 0 only once the whole text has been handed over.
-    virtual qsizetype ReadInto(char16_t* out, qsizetype room) = 0;
-};
+namespace ledgora::report {
 
 class TSpreadSheetCSVCustomParser {
 public:
     /// Works on count characters from chars, which the caller keeps alive and unchanged until
     /// Parse returns. Copies the process's CSV settings.
     TSpreadSheetCSVCustomParser(const QChar* chars, qsizetype count);
-    /// Works on a text delivered in pieces; the events are those of the whole text at once.
-    explicit TSpreadSheetCSVCustomParser(std::unique_ptr<TSpreadSheetCSVTextPieces> pieces);
     virtual ~TSpreadSheetCSVCustomParser();
     TSpreadSheetCSVCustomParser(const TSpreadSheetCSVCustomParser&) = delete;
     TSpreadSheetCSVCustomParser& operator=(const TSpreadSheetCSVCustomParser&) = delete;
 
     /// Walks the whole text once. No event for an empty text; otherwise BeginRow and EndRow
     /// alternate, one pair per line, with AddValue for every value in between. A second call
-    /// does nothing.
-    void Parse();
+    /// does nothing. Overrides call this first.
+    virtual void Parse();
 
 protected:
     /// A line starts here. Overrides call this first.
@@ -52,7 +38,7 @@ protected:
     virtual void AddValue(QStringView text, bool quoted);
 
     /// Characters left, from the current position to the end of the text.
-    qsizetype FCount() const { return m_end - FChars + m_notYetRead; }
+    qsizetype FCount() const { return m_end - FChars; }
 
     const TSpreadSheetCSVFormatSettings& FSettings() const { return *m_settings; }
 
@@ -61,12 +47,6 @@ private:
     void EndValue();
     void SkipQuoted();
     char16_t PeekNext() const { return m_end - FChars >= 2 ? FChars[1] : char16_t(0); }
-    /// Makes sure that at least `ahead` characters from FChars on are in the window, unless
-    /// the text ends sooner; false when it does. Keeps the current value in the window.
-    bool Ensure(qsizetype ahead) {
-        return m_end - FChars >= ahead || (m_pieces && ReadPiece(ahead));
-    }
-    bool ReadPiece(qsizetype ahead);
 
     const char16_t* FChars;
     const char16_t* m_end;
@@ -76,11 +56,6 @@ private:
     char16_t m_quote;
     char16_t m_separator;
     QString m_collapsed;  // the delivered value when doubled quotes had to be collapsed
-    // A text in pieces: the window holds the current value and what follows it.
-    std::unique_ptr<TSpreadSheetCSVTextPieces> m_pieces;
-    std::unique_ptr<char16_t[]> m_window;
-    qsizetype m_windowSize = 0;
-    qsizetype m_notYetRead = 0;  // characters of the text not read into the window yet
 };
 
-}  // namespace ledgora
+}  // namespace ledgora::report

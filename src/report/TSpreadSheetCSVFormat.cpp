@@ -3,7 +3,7 @@
 #include "report/TSpreadSheetCSVFormatSettings.h"
 #include "report/TSpreadSheetCSVReader.h"
 
-namespace ledgora {
+namespace ledgora::report {
 
 namespace {
 std::unique_ptr<sheet::TSpreadSheetCustomReader> makeReader(sheet::TSpreadSheet& spreadSheet,
@@ -26,4 +26,4 @@ void UnregisterCSVFormat() {
     ReleaseCSVFormatSettings();
 }
 
-}  // namespace ledgora
+}  // namespace ledgora::report

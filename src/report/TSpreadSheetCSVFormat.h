@@ -2,7 +2,7 @@
 
 #include "platform/sheet/FormatsRepository.h"
 
-namespace ledgora {
+namespace ledgora::report {
 
 /// Comma-separated text as a document format: extension ".csv", chosen by the extension alone,
 /// never by content, read by TSpreadSheetCSVReader.
@@ -32,4 +32,4 @@ public:
     CSVFormatRegistration& operator=(const CSVFormatRegistration&) = delete;
 };
 
-}  // namespace ledgora
+}  // namespace ledgora::report

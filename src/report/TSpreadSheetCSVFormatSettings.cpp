@@ -1,6 +1,6 @@
 #include "report/TSpreadSheetCSVFormatSettings.h"
 
-namespace ledgora {
+namespace ledgora::report {
 
 namespace {
 std::unique_ptr<TSpreadSheetCSVFormatSettings> g_settings;
@@ -50,4 +50,4 @@ TSpreadSheetCSVFormatSettings& GetCSVFormatSettings() {
 
 void ReleaseCSVFormatSettings() { g_settings.reset(); }
 
-}  // namespace ledgora
+}  // namespace ledgora::report

@@ -5,7 +5,7 @@
 
 #include "platform/sheet/TextEncoding.h"
 
-namespace ledgora {
+namespace ledgora::report {
 
 /// Something whose state an object of a fitting class can take over through Assign.
 class TPersistent {
@@ -72,4 +72,4 @@ TSpreadSheetCSVFormatSettings& GetCSVFormatSettings();
 /// exit.
 void ReleaseCSVFormatSettings();
 
-}  // namespace ledgora
+}  // namespace ledgora::report

@@ -21,7 +21,7 @@
 // currency rule comes before the number rule). Every step works on views or on a stack buffer so
 // that the reader's hot loop allocates nothing for ordinary fields.
 
-namespace ledgora {
+namespace ledgora::report {
 
 using namespace locale;
 
@@ -285,4 +285,4 @@ bool TryTextToCellValue(QStringView text, sheet::CellValue& value,
     return false;
 }
 
-}  // namespace ledgora
+}  // namespace ledgora::report

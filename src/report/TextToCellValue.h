@@ -8,7 +8,7 @@
 #include "platform/locale/SpreadSheetFormatSettings.h"
 #include "platform/sheet/CellValue.h"
 
-namespace ledgora {
+namespace ledgora::report {
 
 /// Recognises a currency amount, a number, a boolean or a date-time in an unquoted value's text;
 /// the empty text gives the null value. Returns false (and leaves `value` alone) when the text is
@@ -47,4 +47,4 @@ inline double WithoutTinyFraction(double number) {
 /// True when the text equals the word, ignoring letter case, over the same length.
 bool SameBooleanName(QStringView text, QStringView word);
 
-}  // namespace ledgora
+}  // namespace ledgora::report

@@ -78,7 +78,7 @@ protected:
 
 private:
     std::optional<locale::ScopedApplicationFormatSettings> m_settings;
-    std::optional<CSVFormatRegistration> m_csvFormat;
+    std::optional<report::CSVFormatRegistration> m_csvFormat;
     std::unique_ptr<TdmCon> m_dataModule;
     std::unique_ptr<TfKasviraC> m_window;
     std::unique_ptr<db::Connection> m_check;

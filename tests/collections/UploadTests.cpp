@@ -37,13 +37,13 @@ QString reportLine(const QString& id, const QString& date, const QString& amount
 }
 
 // UTF-8 with its byte-order mark; without one the reader would take the ANSI code page.
-QByteArray report(const QStringList& lines) {
+QByteArray reportBytes(const QStringList& lines) {
     return "\xEF\xBB\xBF" + (lines.join("\r\n") + "\r\n").toUtf8();
 }
 
 // A report with one good collection of this run.
 QByteArray oneCollection(const QString& id) {
-    return report({kHeaderLine, reportLine(id, "15.01.2024 10:32:15", "150.50", "RON")});
+    return reportBytes({kHeaderLine, reportLine(id, "15.01.2024 10:32:15", "150.50", "RON")});
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ TEST_F(Upload, BeforeAnySearchAsksForOneAndShowsNoDialog) {
 TEST_F(Upload, CancelOrAnotherExtensionLeavesEverythingAsItWas) {
     search(QDate::fromString(kSearchFrom, Qt::ISODate));
     // A failed upload first, so that the panel is shown and the sheet holds a report.
-    upload(writeReport("anterior.csv", report({"Nr,Comerciant,Id", "1,x,y"})));
+    upload(writeReport("anterior.csv", reportBytes({"Nr,Comerciant,Id", "1,x,y"})));
     ASSERT_EQ(m_sink.errors, QStringList{"Err - " + kColumnD});
     m_sink.clear();
 
@@ -108,7 +108,7 @@ TEST_F(Upload, CapitalExtensionAndHeaderWordsAreAccepted) {
     const QString header =
         QStringLiteral("NR,COMERCIANT,ID,DATA PLATII,STARE,PROCESAT,COMISION,NET,CARD,MONEDA");
     upload(writeReport("RAPORT.CSV",
-                       report({header, reportLine(id("a"), "16.01.2024", "10.00", "EUR")})));
+                       reportBytes({header, reportLine(id("a"), "16.01.2024", "10.00", "EUR")})));
     EXPECT_TRUE(m_sink.errors.isEmpty()) << m_sink.errors.join("; ").toStdString();
     EXPECT_EQ(m_sink.informations, QStringList{kDone});
     EXPECT_EQ(loggedRows(id("")), QStringList{id("a") + "|2024-01-16|10|EUR|RAPORT.CSV"});
@@ -125,19 +125,19 @@ TEST_F(Upload, HeaderFailuresArePrefixedAndShowTheSheetAsLoaded) {
         QString shownC1;  // column C of the first line in the panel's sheet
     } cases[] = {
         {"empty", "", kColumnC, ""},
-        {"first line empty", report({"", kHeaderLine, reportLine(id("b"), "x", "1", "RON")}),
+        {"first line empty", reportBytes({"", kHeaderLine, reportLine(id("b"), "x", "1", "RON")}),
          kColumnC, ""},
         {"two blanks in D",
-         report({"Nr,Comerciant,Id,Data  platii,Stare,Procesat,,,,Moneda",
-                 reportLine(id("c"), "15.01.2024", "1", "RON")}),
+         reportBytes({"Nr,Comerciant,Id,Data  platii,Stare,Procesat,,,,Moneda",
+                      reportLine(id("c"), "15.01.2024", "1", "RON")}),
          kColumnD, "Id"},
         {"nothing in F",
-         report({"Nr,Comerciant,Id,Data platii,Stare,,,,,Moneda",
-                 reportLine(id("e"), "15.01.2024", "1", "RON")}),
+         reportBytes({"Nr,Comerciant,Id,Data platii,Stare,,,,,Moneda",
+                      reportLine(id("e"), "15.01.2024", "1", "RON")}),
          kColumnF, "Id"},
         {"nothing in J",
-         report({"Nr,Comerciant,Id,Data platii,Stare,Procesat,,,,",
-                 reportLine(id("d"), "15.01.2024", "1", "RON")}),
+         reportBytes({"Nr,Comerciant,Id,Data platii,Stare,Procesat,,,,",
+                      reportLine(id("d"), "15.01.2024", "1", "RON")}),
          kColumnJ, "Id"},
     };
     for (const auto& c : cases) {
@@ -156,7 +156,7 @@ TEST_F(Upload, HeaderFailuresArePrefixedAndShowTheSheetAsLoaded) {
 
 TEST_F(Upload, HeaderOnlyReportIsAcceptedWithNothingToLog) {
     search(QDate::fromString(kSearchFrom, Qt::ISODate));
-    upload(writeReport("gol.csv", report({kHeaderLine, "", ",,,,"})));
+    upload(writeReport("gol.csv", reportBytes({kHeaderLine, "", ",,,,"})));
     EXPECT_TRUE(m_sink.errors.isEmpty()) << m_sink.errors.join("; ").toStdString();
     EXPECT_EQ(m_sink.informations, QStringList{kDone});
     EXPECT_FALSE(window().Panel2->isVisibleTo(&window()));
@@ -168,7 +168,7 @@ TEST_F(Upload, CollectionsArriveAsTheReaderReadThem) {
     const QString escaped = id("q") + " \"x\" \\ / ășț\ttab\nline" + QChar(1);
     QString quotedEscaped = escaped;
     quotedEscaped.replace("\"", "\"\"");
-    const QByteArray bytes = report({
+    const QByteArray bytes = reportBytes({
         kHeaderLine,
         reportLine("\"" + id("a") + "\"", "15.01.2024 10:32:15", "150.50", "RON"),
         "",
@@ -201,8 +201,8 @@ TEST_F(Upload, NumbersFollowTheApplicationDecimalSeparator) {
     pointDecimals.ListSeparator = u',';
     const locale::ScopedApplicationFormatSettings settings(pointDecimals);
     search(QDate::fromString(kSearchFrom, Qt::ISODate));
-    upload(writeReport("us.csv",
-                       report({kHeaderLine, reportLine(id("a"), "20.01.2024", "150.50", "RON")})));
+    upload(writeReport(
+        "us.csv", reportBytes({kHeaderLine, reportLine(id("a"), "20.01.2024", "150.50", "RON")})));
     ASSERT_TRUE(m_sink.errors.isEmpty()) << m_sink.errors.join("; ").toStdString();
     EXPECT_EQ(shownCell(1, 5), "150.5");  // read as a number, written in the general form
     EXPECT_EQ(loggedRows(id("")), QStringList{id("a") + "|2024-01-20|150.5|RON|us.csv"});
@@ -230,9 +230,10 @@ TEST_F(Upload, ProcedureErrorIsPrefixedAndLeavesTheListUnrefreshed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         m_sink.clear();
-        upload(writeReport(
-            "eroare.csv",
-            report({kHeaderLine, reportLine(id("good"), "15.01.2024", "5", "RON"), c.badLine})));
+        upload(
+            writeReport("eroare.csv",
+                        reportBytes({kHeaderLine, reportLine(id("good"), "15.01.2024", "5", "RON"),
+                                     c.badLine})));
         EXPECT_EQ(m_sink.errors, QStringList{"Err - " + c.message});
         EXPECT_TRUE(m_sink.informations.isEmpty());
         EXPECT_TRUE(window().Panel2->isVisibleTo(&window()));

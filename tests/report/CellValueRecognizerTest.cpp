@@ -17,7 +17,7 @@
 // failure for every text, under settings where the shortcuts are on and where they must step
 // aside.
 
-namespace ledgora {
+namespace ledgora::report {
 namespace {
 
 using locale::TFormatSettings;
@@ -68,7 +68,7 @@ Outcome recognized(QStringView text, const CellValueRecognizer& recognizer) {
     Outcome o;
     o.value = CellValue::number(-42);
     try {
-        o.recognised = recognizer.Recognize(text, o.value);
+        o.recognised = recognizer.recognize(text, o.value);
     } catch (const locale::EConvertError& e) {
         o.failure = e.what();
     }
@@ -83,7 +83,7 @@ std::uint64_t bits(double d) {
 
 // Same outcome, and a double to the bit (the sign of zero included).
 void expectSame(QStringView text, const CellValueRecognizer& recognizer) {
-    const Outcome want = general(text, recognizer.Settings());
+    const Outcome want = general(text, recognizer.settings());
     const Outcome got = recognized(text, recognizer);
     SCOPED_TRACE(text.toString().toStdString());
     ASSERT_EQ(got.failure, want.failure);
@@ -330,11 +330,11 @@ TEST(CellValueRecognizer, ShortcutsTakeTheCommonReportShapes) {
     };
     for (const auto& c : cases) {
         CellValue value;
-        EXPECT_NE(c.setup.recognizer().Shortcut(QStringView(c.text), value),
+        EXPECT_NE(c.setup.recognizer().shortcut(QStringView(c.text), value),
                   CellValueRecognizer::Outcome::Undecided)
             << QString::fromUtf16(c.text).toStdString();
     }
 }
 
 }  // namespace
-}  // namespace ledgora
+}  // namespace ledgora::report

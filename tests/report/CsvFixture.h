@@ -49,9 +49,9 @@ protected:
         return cell ? cell->AsString() : QString();
     }
 
-    CSVFormatRegistration registration;
+    report::CSVFormatRegistration registration;
     locale::ScopedApplicationFormatSettings applicationSettings{usSettings()};
-    ScopedReaderLocaleData readerLocale{usSettings()};
+    report::ScopedReaderLocaleData readerLocale{usSettings()};
     sheet::TSpreadSheet document;
     QString m_dir;
 };

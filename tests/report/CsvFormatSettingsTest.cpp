@@ -6,10 +6,10 @@
 #include "platform/sheet/TextEncoding.h"
 #include "report/TSpreadSheetCSVFormatSettings.h"
 
-using ledgora::GetCSVFormatSettings;
-using ledgora::TPersistent;
-using ledgora::TSpreadSheetCSVFormatExportSettings;
-using ledgora::TSpreadSheetCSVFormatSettings;
+using ledgora::report::GetCSVFormatSettings;
+using ledgora::report::TPersistent;
+using ledgora::report::TSpreadSheetCSVFormatExportSettings;
+using ledgora::report::TSpreadSheetCSVFormatSettings;
 using ledgora::sheet::TextEncoding;
 
 TEST(CsvFormatSettings, DefaultsAreCommaDoubleQuoteAndAnsiCodePage) {

@@ -4,8 +4,8 @@
 #include "platform/sheet/FormatsRepository.h"
 #include "platform/sheet/TextEncoding.h"
 
-using ledgora::CSVFormatRegistration;
-using ledgora::TSpreadSheetCSVFormat;
+using ledgora::report::CSVFormatRegistration;
+using ledgora::report::TSpreadSheetCSVFormat;
 using ledgora::sheet::TSpreadSheetFormatsRepository;
 
 TEST(CsvFormat, AnswersOfTheFormat) {
@@ -126,7 +126,7 @@ TEST_F(CsvLoad, LoadReplacesEverySheetAndReportsProgress) {
 TEST_F(CsvLoad, CommaSeparatesValuesWhateverTheListSeparator) {
     const ledgora::locale::TFormatSettings romanian = ledgora::test::romanianSettings();
     ledgora::locale::ScopedApplicationFormatSettings application(romanian);
-    ledgora::ScopedReaderLocaleData reader(romanian);
+    ledgora::report::ScopedReaderLocaleData reader(romanian);
     ledgora::sheet::TextEncoding::selectAnsiCodePage(QLocale(QLocale::Romanian, QLocale::Romania));
     load("a;b,c;d,12,5\n");
     EXPECT_EQ(text(0, 0), QStringLiteral("a;b"));

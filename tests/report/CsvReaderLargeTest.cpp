@@ -5,13 +5,13 @@
 
 #include "CsvFixture.h"
 
-// Files large enough that their values are typed and stored beside the reading, in batches.
+// Files large enough that the text runs to many pages and the sheet's arrays grow many times.
 
 using ledgora::sheet::CellKind;
 
 namespace {
 
-constexpr int kRows = 30000;  // 180,000 values: many batches
+constexpr int kRows = 30000;  // 180,000 values
 
 class CsvReaderLarge : public ledgora::test::CsvFileTest {
 protected:

@@ -7,7 +7,7 @@
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/Stream.h"
 
-using ledgora::TSpreadSheetCSVReader;
+using ledgora::report::TSpreadSheetCSVReader;
 using ledgora::sheet::CellKind;
 using ledgora::sheet::TMemoryStream;
 using ledgora::sheet::TSpreadSheet;
@@ -277,4 +277,142 @@ TEST_F(CsvReader, ProgressAdvancesLineByLineAndEndsAtTheFull) {
     // 100 characters: 40 and 39 on the first two lines (the line ends are never counted), 19 on
     // the last, then the stage's end.
     EXPECT_EQ(reports, (std::vector<int>{0, 40, 79, 98, 100}));
+}
+
+// A progress handler cancels by throwing, at any percentage: the load fails with its exception
+// and the document that was there before is back.
+TEST_F(CsvReader, ProgressHandlerThatThrowsCancelsTheLoad) {
+    struct Cancel : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    // Five lines of 20 characters: 19%, 38%, 57%, 76% after each of the first four, then 100%.
+    const QByteArray file = QByteArray(20, 'a') + "\n" + QByteArray(20, 'b') + "\n" +
+                            QByteArray(20, 'c') + "\n" + QByteArray(20, 'd') + "\n" +
+                            QByteArray(20, 'e');
+    for (const int at : {0, 50, 100}) {
+        load("kept\n");
+        const auto* before = document.ActiveSheetAsTable();
+        std::vector<int> reports;
+        document.OnProgress = [&](int percent) {
+            reports.push_back(percent);
+            if (percent >= at) throw Cancel("cancelled at " + std::to_string(percent));
+        };
+        try {
+            load(file);
+            ADD_FAILURE() << "the load went through a cancel at " << at;
+        } catch (const Cancel& e) {
+            EXPECT_EQ(e.what(), "cancelled at " + std::to_string(reports.back())) << at;
+        }
+        document.OnProgress = nullptr;
+        EXPECT_EQ(reports.back(), at == 50 ? 57 : at) << at;
+        EXPECT_EQ(document.SheetCount(), 1) << at;
+        EXPECT_EQ(document.ActiveSheetAsTable(), before) << at;
+        EXPECT_EQ(dump(), QStringLiteral("0,0=k e p t; rows 1")) << at;
+        EXPECT_FALSE(document.HasState(ledgora::sheet::sssReadingCells)) << at;
+    }
+}
+
+// Values are typed as they are read, so a value refused on line 2 fails the load before a cancel
+// that would come on line 4.
+TEST_F(CsvReader, RefusedValueWinsOverALaterCancel) {
+    const QByteArray line(20, 'x');
+    const QByteArray refused("1E15 $,xxxxxxxxxxxxx");
+    for (const bool withRefused : {true, false}) {
+        load("kept\n");
+        document.OnProgress = [](int percent) {
+            if (percent >= 70) throw std::runtime_error("cancelled");
+        };
+        try {
+            load(line + "\n" + (withRefused ? refused : line) + "\n" + line + "\n" + line + "\n" +
+                 line);
+            ADD_FAILURE() << "the load did not fail";
+        } catch (const std::exception& e) {
+            EXPECT_STREQ(e.what(), withRefused ? "'1E15' is not a valid currency value"
+                                               : "cancelled");
+        }
+        document.OnProgress = nullptr;
+        EXPECT_EQ(dump(), QStringLiteral("0,0=k e p t; rows 1"));
+    }
+}
+
+// The file is read once, whole: whatever happens to it later in the load does not show.
+TEST_F(CsvReader, FileTruncatedDuringTheLoadGivesTheFileAsRead) {
+    QByteArray file("\xEF\xBB\xBF");
+    for (int i = 0; i < 2000; ++i) file += "line" + QByteArray::number(i) + ",\xC8\x99,1.5\r\n";
+    const QString path = writeFile(QStringLiteral("changing.csv"), file);
+    bool truncated = false;
+    document.OnProgress = [&](int) {
+        if (truncated) return;
+        // Cut inside the letter ș of some line, as a writer replacing the file would.
+        QFile other(path);
+        ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(other.resize(1001));
+        truncated = true;
+    };
+    document.LoadFromFile(path);
+    document.OnProgress = nullptr;
+    ASSERT_TRUE(truncated);
+    const auto* sheet = document.ActiveSheetAsTable();
+    EXPECT_EQ(sheet->Rows().Count(), 2000);
+    EXPECT_EQ(sheet->CellCount(), 6000u);
+    EXPECT_EQ(text(1999, 0), QStringLiteral("line1999"));
+    EXPECT_EQ(text(1999, 1), QStringLiteral("\u0219"));
+    EXPECT_EQ(text(1999, 2), QStringLiteral("1.5"));
+}
+
+// A source that is cut between the reader's look at its size and its read: what the read found,
+// in one piece, or the decoding failure of the bytes found, with nothing added.
+TEST_F(CsvReader, StreamCutBeforeTheReadGivesWhatTheReadFound) {
+    struct CutStream : TStream {
+        QByteArray bytes;
+        qint64 Size() const override { return 1000; }
+        QByteArray Read(qint64 count) override {
+            const QByteArray read = bytes.left(count);
+            m_position += read.size();
+            return read;
+        }
+    };
+    {
+        TSpreadSheet spreadSheet;
+        CutStream stream;
+        stream.bytes = "\xEF\xBB\xBF" "a,b\r\nc,d";
+        TSpreadSheetCSVReader reader(spreadSheet, stream);
+        reader.ReadData();
+        const auto* sheet = spreadSheet.ActiveSheetAsTable();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->Rows().Count(), 2);
+        EXPECT_EQ(sheet->Cell(1, 1)->AsString(), QStringLiteral("d"));
+    }
+    {
+        // Cut inside a letter of two bytes.
+        TSpreadSheet spreadSheet;
+        CutStream stream;
+        stream.bytes = "\xEF\xBB\xBF" "a,\xC8";
+        TSpreadSheetCSVReader reader(spreadSheet, stream);
+        try {
+            reader.ReadData();
+            ADD_FAILURE() << "a cut letter was read";
+        } catch (const ledgora::sheet::SheetError& e) {
+            EXPECT_STREQ(e.what(), kNoMapping);
+        }
+        EXPECT_EQ(spreadSheet.SheetCount(), 0);
+    }
+}
+
+TEST_F(CsvReader, FilesOf2GiBOrMoreAreRefusedBeforeTheDocumentChanges) {
+    load("kept\n");
+    const QString path = writeFile(QStringLiteral("huge.csv"), QByteArray());
+    {
+        QFile huge(path);
+        ASSERT_TRUE(huge.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(huge.resize(qint64(1) << 31));  // sparse: no disk space taken
+    }
+    try {
+        document.LoadFromFile(path);
+        ADD_FAILURE() << "a file of 2 GiB was loaded";
+    } catch (const ledgora::sheet::SheetError& e) {
+        EXPECT_EQ(e.message(), TSpreadSheetCSVReader::tooLargeMessage());
+    }
+    QFile::remove(path);
+    EXPECT_EQ(dump(), QStringLiteral("0,0=k e p t; rows 1"));
 }

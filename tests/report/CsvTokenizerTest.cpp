@@ -6,7 +6,7 @@
 #include "CsvNotation.h"
 #include "report/TSpreadSheetCSVCustomParser.h"
 
-using ledgora::TSpreadSheetCSVCustomParser;
+using ledgora::report::TSpreadSheetCSVCustomParser;
 using ledgora::test::fromNotation;
 using ledgora::test::toNotation;
 

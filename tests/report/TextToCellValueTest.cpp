@@ -8,7 +8,7 @@
 #include "report/TextToCellValue.h"
 #include "support/ExampleFormatSettings.h"
 
-namespace ledgora {
+namespace ledgora::report {
 namespace {
 
 using locale::TFormatSettings;
@@ -249,4 +249,4 @@ TEST(TextToCellValue, BooleanWordsMatchWholeAndIgnoringCase) {
 }
 
 }  // namespace
-}  // namespace ledgora
+}  // namespace ledgora::report

@@ -14,6 +14,7 @@
 #include "report/TSpreadSheetCSVFormat.h"
 
 using namespace ledgora;
+using namespace ledgora::report;
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/locale/ConvertError.h"
-#include "platform/locale/ValueText.h"
+#include "platform/locale/ValueFormatting.h"
 
 namespace ledgora::locale {
 

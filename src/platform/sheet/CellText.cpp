@@ -2,7 +2,7 @@
 
 #include "platform/locale/FormatSettings.h"
 #include "platform/locale/SpreadSheetFormatSettings.h"
-#include "platform/locale/ValueText.h"
+#include "platform/locale/ValueFormatting.h"
 
 namespace ledgora::sheet {
 

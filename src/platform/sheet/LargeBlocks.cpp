@@ -14,6 +14,8 @@ namespace ledgora::sheet {
 void* mapLargeBlock(std::size_t bytes) {
     void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED) throw std::bad_alloc();
+    // Huge pages: a sheet of millions of cells faults its memory in 2 MiB at a time, not 4 KiB.
+    madvise(block, bytes, MADV_HUGEPAGE);
     return block;
 }
 
@@ -24,6 +26,8 @@ void* remapLargeBlock(void* block, std::size_t oldBytes, std::size_t newBytes) {
 }
 
 void unmapLargeBlock(void* block, std::size_t bytes) { munmap(block, bytes); }
+
+void releaseLargeBlockPart(void* from, std::size_t bytes) { madvise(from, bytes, MADV_DONTNEED); }
 
 #else
 
@@ -40,6 +44,8 @@ void* remapLargeBlock(void* block, std::size_t, std::size_t newBytes) {
 }
 
 void unmapLargeBlock(void* block, std::size_t) { std::free(block); }
+
+void releaseLargeBlockPart(void*, std::size_t) {}
 
 #endif
 

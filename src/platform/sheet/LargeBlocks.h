@@ -11,5 +11,7 @@ inline constexpr std::size_t kLargeBlockBytes = std::size_t(1) << 21;
 void* mapLargeBlock(std::size_t bytes);
 void* remapLargeBlock(void* block, std::size_t oldBytes, std::size_t newBytes);
 void unmapLargeBlock(void* block, std::size_t bytes);
+/// Gives the pages of a part of a block back; the part reads as zeros afterwards.
+void releaseLargeBlockPart(void* from, std::size_t bytes);
 
 }  // namespace ledgora::sheet

@@ -1,5 +1,7 @@
 #include "platform/sheet/SpreadSheet.h"
 
+#include <cstdint>
+
 #include "platform/sheet/FormatsRepository.h"
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/Stream.h"
@@ -42,8 +44,10 @@ void TSpreadSheet::putBack(Document document) {
 }
 
 void TSpreadSheet::LoadFromFile(const QString& fileName) {
-    // Readers read the file as they need it; a large one is never held in memory whole.
+    // The reader reads the file in one piece into a buffer of its own, which it can let go of
+    // as soon as it has made its text; a copy here would be held to the end of the load.
     std::unique_ptr<TStream> stream = std::make_unique<TFileStream>(fileName);
+    if (stream->Size() > qint64(INT32_MAX)) throw SheetError(streamTooLargeMessage());
     const TSpreadSheetFormatsRepository& repository = TSpreadSheetFormatsRepository::instance();
     const TSpreadSheetCustomFormat* format = repository.Find(fileName);
     if (format && format->CanCheckByContent() && !format->CanReadFromStream(*stream))

@@ -36,11 +36,12 @@ public:
     int SheetCount() const { return int(m_sheets.size()); }
     TSpreadSheetTableView& Sheets(int i) const { return *m_sheets[std::size_t(i)]; }
 
-    /// Loads a document file. The whole file is read first (opened for reading only, others may
-    /// go on using it); its format is chosen by the file name's extension in any letter case and
-    /// by content only when no format claims the extension. The current document is saved and
-    /// cleared, the reader fills it, and one empty table sheet is added when the reader added
-    /// none. On any failure the saved document is put back and the failure passes on unchanged.
+    /// Loads a document file (opened for reading only, others may go on using it); a file of
+    /// 2 GiB or more is refused before anything else. Its format is chosen by the file name's
+    /// extension in any letter case and by content only when no format claims the extension. The
+    /// current document is saved and cleared, the reader fills it, and one empty table sheet is
+    /// added when the reader added none. On any failure the saved document is put back and the
+    /// failure passes on unchanged.
     void LoadFromFile(const QString& fileName);
 
     void Include(TSpreadSheetState state) { m_states |= unsigned(state); }

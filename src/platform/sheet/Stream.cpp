@@ -6,6 +6,10 @@
 
 namespace ledgora::sheet {
 
+QString streamTooLargeMessage() {
+    return QStringLiteral("The file is too large to be read: it holds 2 GiB or more.");
+}
+
 qint64 TStream::ReadInto(char* buffer, qint64 count) {
     const QByteArray bytes = Read(count);
     if (!bytes.isEmpty()) std::memcpy(buffer, bytes.constData(), std::size_t(bytes.size()));

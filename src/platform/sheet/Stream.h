@@ -6,6 +6,10 @@
 
 namespace ledgora::sheet {
 
+/// The message for a stream of 2 GiB or more: counts of bytes and characters are 32-bit, so no
+/// reader takes one.
+QString streamTooLargeMessage();
+
 /// A source of bytes with a size and a position, what a document reader reads from.
 class TStream {
 public:

@@ -194,24 +194,38 @@ QString TextEncoding::decode(QByteArrayView bytes) const {
         case Kind::Utf16BigEndian:
             return decodeUtf16(bytes, true);
         case Kind::Utf8: {
-            // Stateless: a sequence cut off at the end is an error too; a mark is kept as a
-            // character.
-            QStringDecoder decoder(
-                QStringConverter::Utf8,
-                QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-            QString text = decodeWith(decoder, bytes);
-            if (decoder.hasError()) throw SheetError(noMappingMessage());
+            QStringDecoder utf8 = decoder();
+            QString text = decodeWith(utf8, bytes);
+            if (utf8.hasError()) throw SheetError(noMappingMessage());
             return text;
         }
         case Kind::CodePage: {
-            QStringDecoder decoder(
-                decoderName(codePage()),
-                QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-            if (!decoder.isValid()) decoder = QStringDecoder(QStringConverter::Latin1);
-            return decodeWith(decoder, bytes);
+            QStringDecoder codePage = decoder();
+            return decodeWith(codePage, bytes);
         }
     }
     return QString();
+}
+
+QStringDecoder TextEncoding::decoder() const {
+    // Stateless: a sequence cut off at the end is an error too; a mark is kept as a character.
+    const QStringConverter::Flags flags =
+        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+    if (m_kind == Kind::Utf8) return QStringDecoder(QStringConverter::Utf8, flags);
+    QStringDecoder decoder(decoderName(codePage()), flags);
+    if (!decoder.isValid()) decoder = QStringDecoder(QStringConverter::Latin1, flags);
+    return decoder;
+}
+
+qsizetype TextEncoding::pieceRoom(qsizetype byteCount) const {
+    return decoder().requiredSpace(byteCount);
+}
+
+qsizetype TextEncoding::decodePiece(QByteArrayView bytes, QChar* out) const {
+    QStringDecoder piece = decoder();
+    const QChar* end = piece.appendToBuffer(out, bytes);
+    if (piece.hasError() && m_kind == Kind::Utf8) throw SheetError(noMappingMessage());
+    return end - out;
 }
 
 }  // namespace ledgora::sheet

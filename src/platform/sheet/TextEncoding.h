@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QLocale>
 #include <QString>
+#include <QStringDecoder>
 
 namespace ledgora::sheet {
 
@@ -35,11 +36,21 @@ public:
     /// decoded; a code page never fails.
     QString decode(QByteArrayView bytes) const;
 
+    /// Decodes a piece of a text of UTF-8 or of the code page that ends right after a line feed
+    /// (never inside a character, in these encodings) or at the text's end, into out, which has
+    /// room for pieceRoom(bytes.size()) characters; gives the number written, never more than
+    /// the bytes. The pieces decoded one after the other give what decode gives for the whole,
+    /// and fail where it fails.
+    qsizetype decodePiece(QByteArrayView bytes, QChar* out) const;
+    /// The room that decodePiece needs for a piece of byteCount bytes.
+    qsizetype pieceRoom(qsizetype byteCount) const;
+
     /// The message of a decoding failure.
     static QString noMappingMessage();
 
 private:
     explicit TextEncoding(Kind kind) : m_kind(kind) {}
+    QStringDecoder decoder() const;
 
     Kind m_kind;
 };

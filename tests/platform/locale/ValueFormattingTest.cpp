@@ -6,7 +6,7 @@
 
 #include "platform/locale/ConvertError.h"
 #include "platform/locale/CurrencyValue.h"
-#include "platform/locale/ValueText.h"
+#include "platform/locale/ValueFormatting.h"
 #include "support/ExampleFormatSettings.h"
 
 namespace ledgora::locale {
@@ -20,7 +20,7 @@ struct NumberTextCase {
     const char* text;
 };
 
-TEST(ValueText, GeneralNumberFormWithFifteenDigits) {
+TEST(ValueFormatting, GeneralNumberFormWithFifteenDigits) {
     const double inf = std::numeric_limits<double>::infinity();
     const NumberTextCase cases[] = {
         {0, "0"},
@@ -58,7 +58,7 @@ TEST(ValueText, GeneralNumberFormWithFifteenDigits) {
     EXPECT_EQ(floatToText(-1.5e-5, romanianSettings()), QStringLiteral("-1,5E-5"));
 }
 
-TEST(ValueText, CurrencyFormKeepsAtMostFourDecimals) {
+TEST(ValueFormatting, CurrencyFormKeepsAtMostFourDecimals) {
     const struct {
         Currency value;
         const char* text;
@@ -79,7 +79,7 @@ TEST(ValueText, CurrencyFormKeepsAtMostFourDecimals) {
     EXPECT_EQ(currencyToText(12345000, romanianSettings()), QStringLiteral("1234,5"));
 }
 
-TEST(ValueText, CurrencyConversionRoundsTiesToEven) {
+TEST(ValueFormatting, CurrencyConversionRoundsTiesToEven) {
     const struct {
         double amount;
         Currency value;
@@ -95,7 +95,7 @@ TEST(ValueText, CurrencyConversionRoundsTiesToEven) {
     }
 }
 
-TEST(ValueText, CurrencyConversionRefusesWhatDoesNotFit) {
+TEST(ValueFormatting, CurrencyConversionRefusesWhatDoesNotFit) {
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         double amount;
@@ -122,7 +122,7 @@ TEST(ValueText, CurrencyConversionRefusesWhatDoesNotFit) {
               std::numeric_limits<Currency>::min());
 }
 
-TEST(ValueText, DateAndTimeInTheShortDateAndLongTimeFormats) {
+TEST(ValueFormatting, DateAndTimeInTheShortDateAndLongTimeFormats) {
     TFormatSettings us = usSettings();
     const TFormatSettings ro = romanianSettings();
     EXPECT_EQ(dateTimeToText(45306, us), QStringLiteral("1/15/2024"));

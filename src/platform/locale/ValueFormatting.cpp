@@ -1,4 +1,4 @@
-#include "platform/locale/ValueText.h"
+#include "platform/locale/ValueFormatting.h"
 
 #include <charconv>
 #include <cmath>
