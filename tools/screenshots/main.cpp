@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     StderrSink sink;
     ledgora::ui::setMessageSink(&sink);
     // What start-up does before the windows are made.
-    ledgora::CSVFormatRegistration csvFormat;
+    ledgora::report::CSVFormatRegistration csvFormat;
     ledgora::locale::initApplicationFormatSettings();
 
     ledgora::app::LongLivedObjects objects(

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "platform/core/ApplicationTitle.h"
 #include "platform/core/Failure.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PasswordStars.h"
@@ -119,7 +120,7 @@ TEST(RecordingMessageSink, InstallsItselfForItsLifetimeAndAnswersQuestions) {
 }
 
 TEST(MessageBox, ConfirmationIsThePlainBoxCentredOnTheScreen) {
-    setApplicationTitle("Ledgora");
+    ledgora::core::setApplicationTitle("Ledgora");
     // An active window away from the screen's centre: the box must not centre on it.
     QWidget active;
     active.setGeometry(10, 10, 200, 120);
