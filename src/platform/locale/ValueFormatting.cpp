@@ -43,70 +43,86 @@ Digits significantDigits(double magnitude) {
     return d;
 }
 
-QString fromChars(const char16_t* chars, qsizetype count) {
-    return QString(reinterpret_cast<const QChar*>(chars), count);
+void appendChars(QString& out, const char16_t* chars, qsizetype count) {
+    out.append(reinterpret_cast<const QChar*>(chars), count);
 }
 
 }  // namespace
 
 QString floatToText(double value, const TFormatSettings& settings) {
-    if (std::isnan(value)) return QStringLiteral("NAN");
-    if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    if (value == 0) return QStringLiteral("0");
+    QString out;
+    appendFloatText(out, value, settings);
+    return out;
+}
+
+void appendFloatText(QString& out, double value, const TFormatSettings& settings) {
+    if (std::isnan(value) || std::isinf(value) || value == 0) {
+        out += std::isnan(value) ? QLatin1String("NAN")
+               : value == 0      ? QLatin1String("0")
+               : value > 0       ? QLatin1String("INF")
+                                 : QLatin1String("-INF");
+        return;
+    }
 
     const Digits d = significantDigits(std::abs(value));
     const char16_t decimal = settings.DecimalSeparator.unicode();
-    char16_t out[48];  // a sign, 15 digits, a separator, zeros or an exponent: far less
+    char16_t chars[48];  // a sign, 15 digits, a separator, zeros or an exponent: far less
     int n = 0;
-    if (value < 0) out[n++] = u'-';
+    if (value < 0) chars[n++] = u'-';
     if (d.exponent >= -4 && d.exponent < 15) {
         if (d.exponent >= 0) {
-            for (int i = 0; i <= d.exponent; ++i) out[n++] = i < d.count ? d.digits[i] : u'0';
+            for (int i = 0; i <= d.exponent; ++i) chars[n++] = i < d.count ? d.digits[i] : u'0';
             if (d.count > d.exponent + 1) {
-                out[n++] = decimal;
-                for (int i = d.exponent + 1; i < d.count; ++i) out[n++] = d.digits[i];
+                chars[n++] = decimal;
+                for (int i = d.exponent + 1; i < d.count; ++i) chars[n++] = d.digits[i];
             }
         } else {
-            out[n++] = u'0';
-            out[n++] = decimal;
-            for (int i = 0; i < -d.exponent - 1; ++i) out[n++] = u'0';
-            for (int i = 0; i < d.count; ++i) out[n++] = d.digits[i];
+            chars[n++] = u'0';
+            chars[n++] = decimal;
+            for (int i = 0; i < -d.exponent - 1; ++i) chars[n++] = u'0';
+            for (int i = 0; i < d.count; ++i) chars[n++] = d.digits[i];
         }
     } else {
-        out[n++] = d.digits[0];
+        chars[n++] = d.digits[0];
         if (d.count > 1) {
-            out[n++] = decimal;
-            for (int i = 1; i < d.count; ++i) out[n++] = d.digits[i];
+            chars[n++] = decimal;
+            for (int i = 1; i < d.count; ++i) chars[n++] = d.digits[i];
         }
-        out[n++] = u'E';
-        if (d.exponent < 0) out[n++] = u'-';
+        chars[n++] = u'E';
+        if (d.exponent < 0) chars[n++] = u'-';
         char exponent[8];
         const auto end = std::to_chars(exponent, exponent + sizeof exponent, std::abs(d.exponent));
-        for (const char* p = exponent; p < end.ptr; ++p) out[n++] = *p;
+        for (const char* p = exponent; p < end.ptr; ++p) chars[n++] = *p;
     }
-    return fromChars(out, n);
+    appendChars(out, chars, n);
 }
 
 QString currencyToText(Currency value, const TFormatSettings& settings) {
+    QString out;
+    appendCurrencyText(out, value, settings);
+    return out;
+}
+
+void appendCurrencyText(QString& out, Currency value, const TFormatSettings& settings) {
     const bool negative = value < 0;
     // Magnitude as unsigned so that the most negative amount has one too.
     const std::uint64_t magnitude =
         negative ? std::uint64_t(0) - std::uint64_t(value) : std::uint64_t(value);
     char whole[24];
     const auto wholeEnd = std::to_chars(whole, whole + sizeof whole, magnitude / 10000);
-    char16_t out[32];
+    char16_t chars[32];
     int n = 0;
-    if (negative) out[n++] = u'-';
-    for (const char* p = whole; p < wholeEnd.ptr; ++p) out[n++] = *p;
+    if (negative) chars[n++] = u'-';
+    for (const char* p = whole; p < wholeEnd.ptr; ++p) chars[n++] = *p;
     unsigned fraction = unsigned(magnitude % 10000);
     if (fraction != 0) {
-        out[n++] = settings.DecimalSeparator.unicode();
+        chars[n++] = settings.DecimalSeparator.unicode();
         for (unsigned unit = 1000; fraction != 0; unit /= 10) {
-            out[n++] = char16_t(u'0' + fraction / unit);
+            chars[n++] = char16_t(u'0' + fraction / unit);
             fraction %= unit;
         }
     }
-    return fromChars(out, n);
+    appendChars(out, chars, n);
 }
 
 namespace {
@@ -265,15 +281,19 @@ QString formatDateTime(QStringView format, double value, const TFormatSettings& 
 }
 
 QString dateTimeToText(double value, const TFormatSettings& settings) {
-    const DecodedDateTime d = decode(value, settings);
     QString text;
     text.reserve(settings.ShortDateFormat.size() + settings.LongTimeFormat.size() + 24);
-    appendFormatted(text, settings.ShortDateFormat, d, settings);
-    if (d.hours != 0 || d.minutes != 0 || d.seconds != 0 || d.milliseconds != 0) {
-        text += u' ';
-        appendFormatted(text, settings.LongTimeFormat, d, settings);
-    }
+    appendDateTimeText(text, value, settings);
     return text;
+}
+
+void appendDateTimeText(QString& out, double value, const TFormatSettings& settings) {
+    const DecodedDateTime d = decode(value, settings);
+    appendFormatted(out, settings.ShortDateFormat, d, settings);
+    if (d.hours != 0 || d.minutes != 0 || d.seconds != 0 || d.milliseconds != 0) {
+        out += u' ';
+        appendFormatted(out, settings.LongTimeFormat, d, settings);
+    }
 }
 
 }  // namespace ledgora::locale
