@@ -43,7 +43,10 @@ void checkSheet(const sheet::TSpreadSheetTableView& table) {
             check(!cell.IsEmpty());
             if (cell.Kind() == sheet::CellKind::Text) check(!cell.Text().isEmpty());
             try {
-                (void)cell.AsString();
+                // The document's way of reading a cell's text gives the very same text.
+                QString appended = QStringLiteral("x");
+                cell.appendAsString(appended);
+                check(appended.sliced(1) == cell.AsString());
             } catch (const locale::EConvertError&) {
                 // a date-time beyond year 9999 has no text form
             }

@@ -1,14 +1,17 @@
 // Feeds arbitrary UTF-16 texts to the value recognition under three sets of settings. The text
 // lives in a heap buffer of exactly its size, so any read past its end trips the address
-// sanitizer. Checks besides "no crash": a refused text leaves the value alone, and a recognised
-// number or date-time is finite.
+// sanitizer. Checks besides "no crash": a refused text leaves the value alone, a recognised
+// number or date-time is finite, and the reader's recognizer, with its shortcuts, gives the same
+// answer, value and failure as the general rules.
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/locale/ConvertError.h"
+#include "report/CellValueRecognizer.h"
 #include "report/TextToCellValue.h"
 #include "support/ExampleFormatSettings.h"
 
@@ -33,6 +36,36 @@ TFormatSettings odd() {
     return s;
 }
 
+struct Outcome {
+    bool recognised = false;
+    ledgora::sheet::CellValue value = ledgora::sheet::CellValue::boolean(true);
+    std::string failure;
+    bool operator==(const Outcome& other) const {
+        if (recognised != other.recognised || failure != other.failure) return false;
+        if (value.kind() != other.value.kind()) return false;
+        // Bit for bit: the shortcuts must not round differently.
+        const double a = value.asDouble(), b = other.value.asDouble();
+        switch (value.kind()) {
+            case ledgora::sheet::CellKind::Number:
+            case ledgora::sheet::CellKind::DateTime:
+                return std::memcmp(&a, &b, sizeof a) == 0;
+            default:
+                return value == other.value;
+        }
+    }
+};
+
+template <typename Recognise>
+Outcome outcomeOf(Recognise recognise) {
+    Outcome o;
+    try {
+        o.recognised = recognise(o.value);
+    } catch (const ledgora::locale::EConvertError& e) {
+        o.failure = e.what();
+    }
+    return o;
+}
+
 struct Settings {
     ledgora::locale::TSpreadSheetControlFormatSettings us{usSettings(), usSettings(),
                                                           ledgora::locale::dts1900};
@@ -40,6 +73,9 @@ struct Settings {
                                                           ledgora::locale::dts1904};
     ledgora::locale::TSpreadSheetControlFormatSettings other{odd(), romanianSettings(),
                                                              ledgora::locale::dts1900};
+    ledgora::report::CellValueRecognizer usRecognizer{us};
+    ledgora::report::CellValueRecognizer roRecognizer{ro};
+    ledgora::report::CellValueRecognizer otherRecognizer{other};
 };
 
 }  // namespace
@@ -50,6 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& chosen = data[0] % 3 == 0   ? settings.us
                          : data[0] % 3 == 1 ? settings.ro
                                             : settings.other;
+    const auto& recognizer = data[0] % 3 == 0   ? settings.usRecognizer
+                             : data[0] % 3 == 1 ? settings.roRecognizer
+                                                : settings.otherRecognizer;
     // The application-wide settings take part in the fall-back conversions.
     static bool applicationSet = false;
     if (!applicationSet) {
@@ -76,6 +115,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ledgora::locale::EConvertError&) {
         // an amount beyond the currency range: the documented failure
     }
+
+    const Outcome general = outcomeOf([&](ledgora::sheet::CellValue& v) {
+        return ledgora::report::TryTextToCellValue(text, v, chosen);
+    });
+    const Outcome fast =
+        outcomeOf([&](ledgora::sheet::CellValue& v) { return recognizer.recognize(text, v); });
+    if (!(general == fast)) __builtin_trap();
 
     double amount = 0;
     try {

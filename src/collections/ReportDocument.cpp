@@ -1,5 +1,6 @@
 #include "collections/ReportDocument.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/core/Failure.h"
@@ -83,6 +84,27 @@ void appendJsonString(QString& out, QStringView text) {
     out += u'"';
 }
 
+namespace {
+
+// A cell's text as a JSON string, written in place: report texts rarely hold a character that
+// needs an escape, and only those are written a second time.
+void appendJsonCell(QString& out, const ReportCells& cells, int row, int column) {
+    out += u'"';
+    const qsizetype from = out.size();
+    cells.appendText(out, row, column);
+    const QStringView text = QStringView(out).sliced(from);
+    if (std::all_of(text.begin(), text.end(),
+                    [](QChar c) { return c.unicode() >= 0x20 && c != u'"' && c != u'\\'; })) {
+        out += u'"';
+        return;
+    }
+    const QString raw = text.toString();
+    out.truncate(from - 1);
+    appendJsonString(out, raw);
+}
+
+}  // namespace
+
 QString reportDocumentText(const ReportCells& cells, const QString& fileName) {
     QString fileNameJson;
     appendJsonString(fileNameJson, fileName);
@@ -99,13 +121,13 @@ QString reportDocumentText(const ReportCells& cells, const QString& fileName) {
         if (!first) out += u',';
         first = false;
         out += u"{\"id\":";
-        appendJsonString(out, cells.text(row, kColumnId));
+        appendJsonCell(out, cells, row, kColumnId);
         out += u",\"dataPlatii\":";
-        appendJsonString(out, cells.text(row, kColumnDataPlatii));
+        appendJsonCell(out, cells, row, kColumnDataPlatii);
         out += u",\"procesat\":";
-        appendJsonString(out, cells.text(row, kColumnProcesat));
+        appendJsonCell(out, cells, row, kColumnProcesat);
         out += u",\"moneda\":";
-        appendJsonString(out, cells.text(row, kColumnMoneda));
+        appendJsonCell(out, cells, row, kColumnMoneda);
         out += u",\"numeFisier\":";
         out += fileNameJson;
         out += u'}';

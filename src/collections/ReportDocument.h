@@ -16,6 +16,8 @@ public:
     virtual bool isEmpty(int row, int column) const = 0;
     /// The cell's text; empty for a missing cell.
     virtual QString text(int row, int column) const = 0;
+    /// Appends the cell's text to out; the document is written this way, a cell at a time.
+    virtual void appendText(QString& out, int row, int column) const { out += text(row, column); }
 };
 
 /// Spreadsheet columns of the report that the upload reads.

@@ -14,10 +14,20 @@ QString SheetReportCells::text(int row, int column) const {
     return cell ? cell->AsString() : QString();
 }
 
+void SheetReportCells::appendText(QString& out, int row, int column) const {
+    if (const auto cell = cellAt(row, column)) cell->appendAsString(out);
+}
+
 std::optional<sheet::TSpreadSheetCell> SheetReportCells::cellAt(int row, int column) const {
     if (!m_sheet) return std::nullopt;
     if (row != m_rowIndex) {
-        m_row = m_sheet->Rows().Items(row);
+        // Rows are read one after the other: the row object after the last one found is most
+        // often the one asked for.
+        const std::size_t next = m_row ? m_row->slot() + 1 : 0;
+        if (next < m_sheet->RowObjectCount() && m_sheet->RowAt(next).Index() == row)
+            m_row = m_sheet->RowAt(next);
+        else
+            m_row = m_sheet->Rows().Items(row);
         m_rowIndex = row;
     }
     return m_row ? m_row->Cells(column) : std::nullopt;

@@ -17,6 +17,7 @@ public:
     int rowCount() const override;
     bool isEmpty(int row, int column) const override;
     QString text(int row, int column) const override;
+    void appendText(QString& out, int row, int column) const override;
 
 private:
     std::optional<sheet::TSpreadSheetCell> cellAt(int row, int column) const;

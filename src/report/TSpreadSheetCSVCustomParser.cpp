@@ -57,12 +57,12 @@ const char16_t* findOne(const char16_t* p, const char16_t* end, char16_t q) {
 }  // namespace
 
 TSpreadSheetCSVCustomParser::TSpreadSheetCSVCustomParser(const QChar* chars, qsizetype count)
-    : FChars(reinterpret_cast<const char16_t*>(chars)),
-      m_end(FChars + (count > 0 ? count : 0)),
-      m_settings(std::make_unique<TSpreadSheetCSVFormatSettings>()) {
-    m_settings->Assign(&GetCSVFormatSettings());
-    m_quote = m_settings->Quote();
-    m_separator = m_settings->ValueSeparator();
+    : FSettings(std::make_unique<TSpreadSheetCSVFormatSettings>()),
+      FChars(reinterpret_cast<const char16_t*>(chars)),
+      m_end(FChars + (count > 0 ? count : 0)) {
+    FSettings->Assign(&GetCSVFormatSettings());
+    m_quote = FSettings->Quote();
+    m_separator = FSettings->ValueSeparator();
 }
 
 TSpreadSheetCSVCustomParser::~TSpreadSheetCSVCustomParser() = default;

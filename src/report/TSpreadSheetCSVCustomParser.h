@@ -40,7 +40,8 @@ protected:
     /// Characters left, from the current position to the end of the text.
     qsizetype FCount() const { return m_end - FChars; }
 
-    const TSpreadSheetCSVFormatSettings& FSettings() const { return *m_settings; }
+    /// The tokenizer's own copy of the process's CSV settings.
+    const std::unique_ptr<TSpreadSheetCSVFormatSettings> FSettings;
 
 private:
     void BeginValue();
@@ -52,7 +53,6 @@ private:
     const char16_t* m_end;
     const char16_t* FValueCursor = nullptr;
     bool FValueContainsQuote = false;
-    std::unique_ptr<TSpreadSheetCSVFormatSettings> m_settings;
     char16_t m_quote;
     char16_t m_separator;
     QString m_collapsed;  // the delivered value when doubled quotes had to be collapsed

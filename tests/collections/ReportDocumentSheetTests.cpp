@@ -63,3 +63,26 @@ TEST(ReportDocumentSheet, NoActiveSheetReadsAsASheetWithoutCells) {
     EXPECT_EQ(collections::reportDocumentText(cells, "r.csv"), "[]");
     EXPECT_THROW(collections::checkReportHeader(cells), core::Failure);
 }
+
+// Texts are written into the document as they are read from the sheet; those that hold a
+// character with an escape, in either of the sheet's text stores, get it.
+TEST(ReportDocumentSheet, TextCellsGetTheirEscapes) {
+    sheet::TSpreadSheet document;
+    sheet::TSpreadSheetTableView& table = document.AddSheet();
+    const QString texts[][4] = {
+        {"a\"b", "c\\d", "x\r\ny", "RON"},
+        {"\u0219\tt", "\u021b\"", "plain", "\u0001"},
+    };
+    for (int row = 0; row < 2; ++row) {
+        int i = 0;
+        for (int column : {collections::kColumnId, collections::kColumnDataPlatii,
+                           collections::kColumnProcesat, collections::kColumnMoneda})
+            table.Rows().CreateItem(row + 1).CreateCell(column).SetAsString(texts[row][i++]);
+    }
+    const SheetReportCells cells(document.ActiveSheetAsTable());
+    EXPECT_EQ(
+        collections::reportDocumentText(cells, "r\".csv"),
+        QString::fromUtf8(R"([{"id":"a\"b","dataPlatii":"c\\d","procesat":"x\r\ny","moneda":"RON",)"
+                          R"("numeFisier":"r\".csv"},{"id":"ș\tt","dataPlatii":"ț\"",)"
+                          R"("procesat":"plain","moneda":"\u0001","numeFisier":"r\".csv"}])"));
+}

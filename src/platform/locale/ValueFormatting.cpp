@@ -1,5 +1,7 @@
 #include "platform/locale/ValueFormatting.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -9,68 +11,118 @@
 
 namespace ledgora::locale {
 
-QString floatToText(double value, const TFormatSettings& settings) {
-    if (std::isnan(value)) return QStringLiteral("NAN");
-    if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    if (value == 0) return QStringLiteral("0");
+namespace {
 
-    // 15 significant digits, correctly rounded, as d.dddddddddddddde±x.
-    char buf[40];
-    const auto result =
-        std::to_chars(buf, buf + sizeof buf, std::abs(value), std::chars_format::scientific, 14);
-    const char* e = std::find(buf, result.ptr, 'e');
+// The significant digits of a number, at most 15, and the power of ten of the first.
+struct Digits {
+    char digits[17];
+    int count = 0;
     int exponent = 0;
-    std::from_chars(e[1] == '+' ? e + 2 : e + 1, result.ptr, exponent);
-    QByteArray digits;
-    for (const char* p = buf; p < e; ++p)
-        if (*p != '.') digits += *p;
-    while (digits.size() > 1 && digits.endsWith('0')) digits.chop(1);
+};
 
-    QString out;
-    if (value < 0) out += u'-';
-    if (exponent >= -4 && exponent < 15) {
-        if (exponent >= 0) {
-            for (int i = 0; i <= exponent; ++i)
-                out += i < digits.size() ? QChar(digits[i]) : QChar(u'0');
-            if (digits.size() > exponent + 1) {
-                out += settings.DecimalSeparator;
-                out += QString::fromLatin1(digits.mid(exponent + 1));
-            }
-        } else {
-            out += u'0';
-            out += settings.DecimalSeparator;
-            out += QString(-exponent - 1, u'0');
-            out += QString::fromLatin1(digits);
-        }
-    } else {
-        out += QChar(digits[0]);
-        if (digits.size() > 1) {
-            out += settings.DecimalSeparator;
-            out += QString::fromLatin1(digits.mid(1));
-        }
-        out += u'E';
-        if (exponent < 0) out += u'-';
-        out += QString::number(std::abs(exponent));
+// The magnitude rounded to 15 significant digits, trailing zeros dropped. The shortest digits
+// that read back as the number are those digits whenever there are 15 or fewer of them: they lie
+// within half a unit in the last place of the number, closer than any other number of 15
+// digits (for normal numbers). Only longer ones need the rounding itself, which costs several times
+// more.
+Digits significantDigits(double magnitude) {
+    char buf[40];
+    auto result = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+    const char* e = std::find(buf, result.ptr, 'e');
+    Digits d;
+    const int length = int(e - buf) - (e - buf > 1 ? 1 : 0);  // without the point
+    // Below the normal range the unit in the last place is no longer that small.
+    if (length > 15 || magnitude < DBL_MIN) {
+        result = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+        e = std::find(buf, result.ptr, 'e');
     }
+    std::from_chars(e[1] == '+' ? e + 2 : e + 1, result.ptr, d.exponent);
+    for (const char* p = buf; p < e; ++p)
+        if (*p != '.') d.digits[d.count++] = *p;
+    while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+    return d;
+}
+
+void appendChars(QString& out, const char16_t* chars, qsizetype count) {
+    out.append(reinterpret_cast<const QChar*>(chars), count);
+}
+
+}  // namespace
+
+QString floatToText(double value, const TFormatSettings& settings) {
+    QString out;
+    appendFloatText(out, value, settings);
     return out;
 }
 
+void appendFloatText(QString& out, double value, const TFormatSettings& settings) {
+    if (std::isnan(value) || std::isinf(value) || value == 0) {
+        out += std::isnan(value) ? QLatin1String("NAN")
+               : value == 0      ? QLatin1String("0")
+               : value > 0       ? QLatin1String("INF")
+                                 : QLatin1String("-INF");
+        return;
+    }
+
+    const Digits d = significantDigits(std::abs(value));
+    const char16_t decimal = settings.DecimalSeparator.unicode();
+    char16_t chars[48];  // a sign, 15 digits, a separator, zeros or an exponent: far less
+    int n = 0;
+    if (value < 0) chars[n++] = u'-';
+    if (d.exponent >= -4 && d.exponent < 15) {
+        if (d.exponent >= 0) {
+            for (int i = 0; i <= d.exponent; ++i) chars[n++] = i < d.count ? d.digits[i] : u'0';
+            if (d.count > d.exponent + 1) {
+                chars[n++] = decimal;
+                for (int i = d.exponent + 1; i < d.count; ++i) chars[n++] = d.digits[i];
+            }
+        } else {
+            chars[n++] = u'0';
+            chars[n++] = decimal;
+            for (int i = 0; i < -d.exponent - 1; ++i) chars[n++] = u'0';
+            for (int i = 0; i < d.count; ++i) chars[n++] = d.digits[i];
+        }
+    } else {
+        chars[n++] = d.digits[0];
+        if (d.count > 1) {
+            chars[n++] = decimal;
+            for (int i = 1; i < d.count; ++i) chars[n++] = d.digits[i];
+        }
+        chars[n++] = u'E';
+        if (d.exponent < 0) chars[n++] = u'-';
+        char exponent[8];
+        const auto end = std::to_chars(exponent, exponent + sizeof exponent, std::abs(d.exponent));
+        for (const char* p = exponent; p < end.ptr; ++p) chars[n++] = *p;
+    }
+    appendChars(out, chars, n);
+}
+
 QString currencyToText(Currency value, const TFormatSettings& settings) {
+    QString out;
+    appendCurrencyText(out, value, settings);
+    return out;
+}
+
+void appendCurrencyText(QString& out, Currency value, const TFormatSettings& settings) {
     const bool negative = value < 0;
     // Magnitude as unsigned so that the most negative amount has one too.
     const std::uint64_t magnitude =
         negative ? std::uint64_t(0) - std::uint64_t(value) : std::uint64_t(value);
-    QString out;
-    if (negative) out += u'-';
-    out += QString::number(magnitude / 10000);
+    char whole[24];
+    const auto wholeEnd = std::to_chars(whole, whole + sizeof whole, magnitude / 10000);
+    char16_t chars[32];
+    int n = 0;
+    if (negative) chars[n++] = u'-';
+    for (const char* p = whole; p < wholeEnd.ptr; ++p) chars[n++] = *p;
     unsigned fraction = unsigned(magnitude % 10000);
     if (fraction != 0) {
-        QString decimals = QString::number(fraction).rightJustified(4, u'0');
-        while (decimals.endsWith(u'0')) decimals.chop(1);
-        out += settings.DecimalSeparator;
-        out += decimals;
+        chars[n++] = settings.DecimalSeparator.unicode();
+        for (unsigned unit = 1000; fraction != 0; unit /= 10) {
+            chars[n++] = char16_t(u'0' + fraction / unit);
+            fraction %= unit;
+        }
     }
-    return out;
+    appendChars(out, chars, n);
 }
 
 namespace {
@@ -112,8 +164,15 @@ bool usesDesignator(QStringView format) {
     return false;
 }
 
+// The number with zeros in front up to width digits.
 void appendNumber(QString& out, std::int64_t value, int width) {
-    out += QString::number(value).rightJustified(width, u'0');
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value);
+    char16_t chars[48];
+    int n = 0;
+    for (int i = int(end.ptr - digits); i < width && n < 24; ++i) chars[n++] = u'0';
+    for (const char* p = digits; p < end.ptr; ++p) chars[n++] = char16_t(*p);
+    out.append(reinterpret_cast<const QChar*>(chars), n);
 }
 
 void appendName(QString& out, const QString& name, unsigned number, int width) {
@@ -124,12 +183,10 @@ void appendName(QString& out, const QString& name, unsigned number, int width) {
     }
 }
 
-}  // namespace
-
-QString formatDateTime(QStringView format, double value, const TFormatSettings& settings) {
-    const DecodedDateTime d = decode(value, settings);
+// Appends the decoded date-time written with the format.
+void appendFormatted(QString& out, QStringView format, const DecodedDateTime& d,
+                     const TFormatSettings& settings) {
     const bool twelveHour = usesDesignator(format);
-    QString out;
     for (qsizetype i = 0; i < format.size();) {
         const QChar c = format[i];
         qsizetype run = 1;
@@ -211,17 +268,32 @@ QString formatDateTime(QStringView format, double value, const TFormatSettings& 
         }
         i += run;
     }
+}
+
+}  // namespace
+
+QString formatDateTime(QStringView format, double value, const TFormatSettings& settings) {
+    const DecodedDateTime d = decode(value, settings);
+    QString out;
+    out.reserve(format.size() + 16);
+    appendFormatted(out, format, d, settings);
     return out;
 }
 
 QString dateTimeToText(double value, const TFormatSettings& settings) {
-    const DecodedDateTime d = decode(value, settings);
-    QString text = formatDateTime(settings.ShortDateFormat, value, settings);
-    if (d.hours != 0 || d.minutes != 0 || d.seconds != 0 || d.milliseconds != 0) {
-        text += u' ';
-        text += formatDateTime(settings.LongTimeFormat, value, settings);
-    }
+    QString text;
+    text.reserve(settings.ShortDateFormat.size() + settings.LongTimeFormat.size() + 24);
+    appendDateTimeText(text, value, settings);
     return text;
+}
+
+void appendDateTimeText(QString& out, double value, const TFormatSettings& settings) {
+    const DecodedDateTime d = decode(value, settings);
+    appendFormatted(out, settings.ShortDateFormat, d, settings);
+    if (d.hours != 0 || d.minutes != 0 || d.seconds != 0 || d.milliseconds != 0) {
+        out += u' ';
+        appendFormatted(out, settings.LongTimeFormat, d, settings);
+    }
 }
 
 }  // namespace ledgora::locale

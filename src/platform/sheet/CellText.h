@@ -11,5 +11,7 @@ namespace ledgora::sheet {
 /// "TRUE" or "FALSE", a date-time as the short date followed by the long time unless midnight.
 /// The null value gives the empty text.
 QString cellValueText(const CellValue& value);
+/// The same, appended to out.
+void appendCellValueText(QString& out, const CellValue& value);
 
 }  // namespace ledgora::sheet

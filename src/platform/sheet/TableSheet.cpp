@@ -93,6 +93,13 @@ QString TSpreadSheetCell::AsString() const {
     return cellValueText(AsVariant());
 }
 
+void TSpreadSheetCell::appendAsString(QString& out) const {
+    if (Kind() == CellKind::Text)
+        m_sheet->appendStoredText(out, m_cell);
+    else
+        appendCellValueText(out, AsVariant());
+}
+
 void TSpreadSheetCell::SetAsString(QStringView text) { m_sheet->storeText(m_cell, text); }
 
 // --- rows ---
@@ -228,6 +235,22 @@ void TSpreadSheetTableView::storeText(std::uint32_t cell, QStringView text) {
     }
     m_cellKinds[cell] = kind;
     m_cellPayloads[cell] = std::uint64_t(offset) << kLengthBits | length;
+}
+
+void TSpreadSheetTableView::appendStoredText(QString& out, std::uint32_t cell) const {
+    const std::uint8_t kind = m_cellKinds[cell];
+    if (kind != Latin1Text && kind != Utf16Text) return;
+    const std::uint64_t payload = m_cellPayloads[cell];
+    const qsizetype length = qsizetype(payload & kLengthMask);
+    const char* at = m_pool.data() + (payload >> kLengthBits);
+    if (kind == Latin1Text)
+        out += QLatin1String(at, length);
+    else {
+        // The pool packs texts byte by byte: the characters need not be aligned there.
+        const qsizetype from = out.size();
+        out.resize(from + length);
+        std::memcpy(out.data() + from, at, std::size_t(length) * 2);
+    }
 }
 
 QString TSpreadSheetTableView::storedText(std::uint32_t cell) const {

@@ -35,6 +35,8 @@ public:
     /// The text of the cell under the application-wide regional settings: the text unchanged, a
     /// number, currency amount, boolean or date-time in its text form.
     QString AsString() const;
+    /// Appends what AsString gives to out, without a text of its own in between.
+    void appendAsString(QString& out) const;
     /// The stored text itself; empty unless the cell holds text.
     QString Text() const;
 
@@ -58,6 +60,8 @@ private:
 class TSpreadSheetTableRow {
 public:
     inline int Index() const;
+    /// The row's place among the sheet's row objects: RowAt(slot()) is this row.
+    std::size_t slot() const { return m_slot; }
     /// The cell at column, created when absent (its column with it).
     inline TSpreadSheetCell CreateCell(int column);
     /// The cell at column, if the row has one.
@@ -214,6 +218,7 @@ private:
     bool hasColumn(int column) const;
     void storeText(std::uint32_t cell, QStringView text);
     QString storedText(std::uint32_t cell) const;
+    void appendStoredText(QString& out, std::uint32_t cell) const;
 
     TSpreadSheet* m_owner;
     QString m_caption;

@@ -63,7 +63,7 @@ void GridTableView::setDataset(db::Query& dataset, const QLocale& locale) {
     m_dataset = &dataset;
     m_model = new DatasetModel(dataset, locale, this);
     m_proxy = new GridFilterProxy(*m_model, this);
-    trackRowChanges();
+    setModelTrackingChanges();
     sortByColumn(-1, Qt::AscendingOrder);
     m_filterHeader->createFilterCells(m_model->columnCount());
     // Entering a filter cell prepares its column, so that the first condition applies at once.
@@ -76,7 +76,7 @@ void GridTableView::setDataset(db::Query& dataset, const QLocale& locale) {
             [this] { verticalHeader()->viewport()->update(); });
 }
 
-void GridTableView::trackRowChanges() {
+void GridTableView::setModelTrackingChanges() {
     // Connected before the view takes the model, so that these run before the view's own
     // reactions, in which Qt may move the focus.
     const auto changing = [this] { m_rowsChanging = true; };

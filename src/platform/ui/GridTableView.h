@@ -25,7 +25,7 @@ struct GridStyleSheet;
 ///
 /// Only the operator's moves of the focus move the dataset. Qt moves the focus on its own while
 /// rows change under it (the focused row removed or filtered out); the dataset keeps its row then,
-/// and the focus goes back to it once the change is over.
+/// and the focus goes back to it once the change is over, if the view still shows it.
 class GridTableView : public QTableView {
     Q_OBJECT
 public:
@@ -87,9 +87,9 @@ private:
     /// Puts the view's focus on the dataset's current row (without touching the dataset).
     void showDatasetCurrentRow();
     void onFiltersChanged(const std::vector<QString>& texts);
-    /// Follows the rows of the view's model as they change, before the view reacts to a change
-    /// and after it has.
-    void trackRowChanges();
+    /// Makes the filter proxy the view's model, watching its changes of rows both before the view
+    /// reacts to one and after it has.
+    void setModelTrackingChanges();
 
     db::Query* m_dataset = nullptr;
     DatasetModel* m_model = nullptr;

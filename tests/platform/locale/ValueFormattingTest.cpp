@@ -2,7 +2,11 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 
 #include "platform/locale/ConvertError.h"
 #include "platform/locale/CurrencyValue.h"
@@ -56,6 +60,32 @@ TEST(ValueFormatting, GeneralNumberFormWithFifteenDigits) {
     }
     EXPECT_EQ(floatToText(150.5, romanianSettings()), QStringLiteral("150,5"));
     EXPECT_EQ(floatToText(-1.5e-5, romanianSettings()), QStringLiteral("-1,5E-5"));
+}
+
+// The digits written are those of the number rounded to 15 significant digits, whatever
+// digits it takes to tell the number apart: random bit patterns and random decimals of 1 to 17
+// digits, read back beside the C library's own rounding.
+TEST(ValueFormatting, NumberDigitsAreTheNumberRoundedToFifteen) {
+    std::mt19937_64 random(17);
+    const TFormatSettings settings = usSettings();
+    for (int i = 0; i < 200000; ++i) {
+        double value;
+        if (i % 2) {
+            const std::uint64_t bits = random();
+            std::memcpy(&value, &bits, sizeof value);
+            if (!std::isfinite(value)) continue;
+        } else {
+            const int digits = int(random() % 17) + 1;
+            std::uint64_t mantissa = random() % 100000000000000000ull;
+            for (int d = digits; d < 17; ++d) mantissa /= 10;
+            value = double(mantissa) * std::pow(10.0, int(random() % 40) - 20);
+        }
+        char rounded[40];
+        std::snprintf(rounded, sizeof rounded, "%.14e", value);
+        const QString text = floatToText(value, settings);
+        ASSERT_EQ(std::strtod(text.toLatin1().constData(), nullptr), std::strtod(rounded, nullptr))
+            << text.toStdString() << " for " << rounded;
+    }
 }
 
 TEST(ValueFormatting, CurrencyFormKeepsAtMostFourDecimals) {
