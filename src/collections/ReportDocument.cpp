@@ -43,8 +43,10 @@ void checkReportHeader(const ReportCells& cells) {
     }
 }
 
-void appendJsonString(QString& out, QStringView text) {
-    out += u'"';
+namespace {
+
+// The text's characters as inside a JSON string, escapes included.
+void appendJsonEscaped(QString& out, QStringView text) {
     qsizetype plainFrom = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
@@ -81,29 +83,31 @@ void appendJsonString(QString& out, QStringView text) {
         }
     }
     out += text.mid(plainFrom);
-    out += u'"';
 }
 
-namespace {
-
-// A cell's text as a JSON string, written in place: report texts rarely hold a character that
-// needs an escape, and only those are written a second time.
+// A cell's text inside a JSON string, written in place: report texts rarely hold a character
+// that needs an escape, and only those are written a second time.
 void appendJsonCell(QString& out, const ReportCells& cells, int row, int column) {
-    out += u'"';
     const qsizetype from = out.size();
     cells.appendText(out, row, column);
-    const QStringView text = QStringView(out).sliced(from);
-    if (std::all_of(text.begin(), text.end(),
-                    [](QChar c) { return c.unicode() >= 0x20 && c != u'"' && c != u'\\'; })) {
-        out += u'"';
+    const char16_t* first = reinterpret_cast<const char16_t*>(out.constData()) + from;
+    const char16_t* last = reinterpret_cast<const char16_t*>(out.constData()) + out.size();
+    for (const char16_t* p = first; p < last; ++p) {
+        if (*p >= 0x20 && *p != u'"' && *p != u'\\') continue;
+        const QString raw = QStringView(first, last).toString();
+        out.truncate(from);
+        appendJsonEscaped(out, raw);
         return;
     }
-    const QString raw = text.toString();
-    out.truncate(from - 1);
-    appendJsonString(out, raw);
 }
 
 }  // namespace
+
+void appendJsonString(QString& out, QStringView text) {
+    out += u'"';
+    appendJsonEscaped(out, text);
+    out += u'"';
+}
 
 QString reportDocumentText(const ReportCells& cells, const QString& fileName) {
     QString fileNameJson;
@@ -118,17 +122,16 @@ QString reportDocumentText(const ReportCells& cells, const QString& fileName) {
     bool first = true;
     for (int row = 1; row < rowCount; ++row) {
         if (cells.isEmpty(row, kColumnId)) continue;
-        if (!first) out += u',';
+        out += first ? QStringView(u"{\"id\":\"") : QStringView(u",{\"id\":\"");
         first = false;
-        out += u"{\"id\":";
         appendJsonCell(out, cells, row, kColumnId);
-        out += u",\"dataPlatii\":";
+        out += u"\",\"dataPlatii\":\"";
         appendJsonCell(out, cells, row, kColumnDataPlatii);
-        out += u",\"procesat\":";
+        out += u"\",\"procesat\":\"";
         appendJsonCell(out, cells, row, kColumnProcesat);
-        out += u",\"moneda\":";
+        out += u"\",\"moneda\":\"";
         appendJsonCell(out, cells, row, kColumnMoneda);
-        out += u",\"numeFisier\":";
+        out += u"\",\"numeFisier\":";
         out += fileNameJson;
         out += u'}';
     }

@@ -213,7 +213,7 @@ CellValueRecognizer::Outcome CellValueRecognizer::digitsFirst(QStringView text,
     // With at most 11 decimals a fraction is none (the quotient is then exactly whole) or at
     // least 1E-11, and the rounding of a quotient below 1E15 moves it by under a ninth of that:
     // it never comes down to 1E-12, so there is nothing to drop.
-    value = sheet::CellValue::number(fractionDigits <= 11 ? number : WithoutTinyFraction(number));
+    value = sheet::CellValue::number(fractionDigits <= 11 ? number : withoutTinyFraction(number));
     return Outcome::Value;
 }
 

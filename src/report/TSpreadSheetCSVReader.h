@@ -2,7 +2,9 @@
 
 // The CSV reader and its cell store. The reader reads the stream's rest in one piece, picks the
 // encoding by byte-order mark (UTF-8, UTF-16 either way round, else the settings' ANSI code
-// page), decodes the bytes once into one text and runs the parser over that text in place. The
+// page), decodes the bytes once into one text and runs the parser over that text in place; the
+// bytes and the text share one block (TextBlock), and the lines parsed give their memory back,
+// so that a large file's text and its sheet are not held whole at the same time. The
 // parser turns the tokenizer's events into one new table sheet as they come, on the calling
 // thread: row i is the text's i-th line, column j a line's j-th value, and a cell exists only
 // for a value that is not empty; unquoted values become typed when they read as a value. So the

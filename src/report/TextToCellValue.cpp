@@ -264,7 +264,7 @@ bool TryTextToCellValue(QStringView text, sheet::CellValue& value,
         (acceptedNumber(text, decimal, number) ||
          (applicationFormatSettings().DecimalSeparator != decimal &&
           acceptedNumber(text, applicationFormatSettings().DecimalSeparator, number)))) {
-        value = sheet::CellValue::number(WithoutTinyFraction(number));
+        value = sheet::CellValue::number(withoutTinyFraction(number));
         return true;
     }
 

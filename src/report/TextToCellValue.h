@@ -37,7 +37,7 @@ bool TryTextToDateTime(QStringView text, double& dateTime,
 
 /// The number rule's last step: a fraction of at most 1E-12 is noise from the text's decimal
 /// digits and is dropped, toward zero.
-inline double WithoutTinyFraction(double number) {
+inline double withoutTinyFraction(double number) {
     constexpr double kTwoTo52 = 4503599627370496.0;  // from here on every double is whole
     if (!(std::abs(number) < kTwoTo52)) return number;
     const double whole = std::copysign(double(std::int64_t(number)), number);

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "platform/locale/CalendarTable.h"
 #include "platform/locale/ConvertError.h"
@@ -64,6 +66,14 @@ void appendFloatText(QString& out, double value, const TFormatSettings& settings
         return;
     }
 
+    // Whole numbers below 1E15 (ids, counts) are exact in 15 digits and written in fixed
+    // notation: their digits are the integer's own.
+    if (std::abs(value) < 1e15 && value == std::trunc(value)) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, std::int64_t(value));
+        out += QLatin1String(digits, end.ptr - digits);
+        return;
+    }
     const Digits d = significantDigits(std::abs(value));
     const char16_t decimal = settings.DecimalSeparator.unicode();
     char16_t chars[48];  // a sign, 15 digits, a separator, zeros or an exponent: far less
@@ -127,6 +137,48 @@ void appendCurrencyText(QString& out, Currency value, const TFormatSettings& set
 
 namespace {
 
+// Characters gathered on the stack and added to the text in one go: a date's dozen small pieces
+// would otherwise each be one append of their own.
+class CharWriter {
+public:
+    explicit CharWriter(QString& out) : m_out(out) {}
+    CharWriter& operator+=(QStringView text) {
+        if (text.size() > kRoom - m_count) {
+            flush();
+            if (text.size() > kRoom) {
+                m_out += text;
+                return *this;
+            }
+        }
+        const char16_t* from = text.utf16();
+        for (qsizetype i = 0; i < text.size(); ++i) m_chars[m_count++] = from[i];
+        return *this;
+    }
+    /// Room for count more characters (count at most 64), to be written there at once.
+    char16_t* extend(int count) {
+        if (count > kRoom - m_count) flush();
+        char16_t* at = m_chars + m_count;
+        m_count += count;
+        return at;
+    }
+    CharWriter& operator+=(char16_t c) {
+        if (m_count == kRoom) flush();
+        m_chars[m_count++] = c;
+        return *this;
+    }
+    /// Adds what is gathered to the text; call once at the end.
+    void flush() {
+        m_out.append(reinterpret_cast<const QChar*>(m_chars), m_count);
+        m_count = 0;
+    }
+
+private:
+    static constexpr int kRoom = 64;
+    QString& m_out;
+    char16_t m_chars[kRoom];
+    int m_count = 0;
+};
+
 struct DecodedDateTime {
     std::int64_t year = 0;
     unsigned month = 0, day = 0, dayOfWeek = 0;  // dayOfWeek: 0 = Sunday
@@ -164,18 +216,24 @@ bool usesDesignator(QStringView format) {
     return false;
 }
 
-// The number with zeros in front up to width digits.
-void appendNumber(QString& out, std::int64_t value, int width) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value);
-    char16_t chars[48];
-    int n = 0;
-    for (int i = int(end.ptr - digits); i < width && n < 24; ++i) chars[n++] = u'0';
-    for (const char* p = digits; p < end.ptr; ++p) chars[n++] = char16_t(*p);
-    out.append(reinterpret_cast<const QChar*>(chars), n);
+// The number with zeros in front up to width characters (before a sign, as for -5 in three:
+// "0-5"); width is at most 4.
+void appendNumber(CharWriter& out, std::int64_t value, int width) {
+    std::uint64_t magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
+    int length = value < 0 ? 2 : 1;
+    for (std::uint64_t rest = magnitude / 10; rest != 0; rest /= 10) ++length;
+    length = std::max(length, width);
+    char16_t* const first = out.extend(length);
+    char16_t* at = first + length;
+    do {
+        *--at = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--at = u'-';
+    while (at > first) *--at = u'0';
 }
 
-void appendName(QString& out, const QString& name, unsigned number, int width) {
+void appendName(CharWriter& out, const QString& name, unsigned number, int width) {
     if (name.isEmpty()) {
         appendNumber(out, number, width);
     } else {
@@ -183,10 +241,28 @@ void appendName(QString& out, const QString& name, unsigned number, int width) {
     }
 }
 
-// Appends the decoded date-time written with the format.
-void appendFormatted(QString& out, QStringView format, const DecodedDateTime& d,
-                     const TFormatSettings& settings) {
-    const bool twelveHour = usesDesignator(format);
+// A date-time format read into its pieces: literal text, or a letter's field with the length
+// of its run. A date is written from the pieces, so a format is read once, not at every date.
+struct FormatPiece {
+    char16_t letter = 0;  // 0: literal text
+    int run = 0;
+    QString text;
+};
+
+struct ParsedFormat {
+    QString source;
+    bool twelveHour = false;
+    std::vector<FormatPiece> pieces;
+};
+
+ParsedFormat parseFormat(QStringView format) {
+    ParsedFormat parsed{format.toString(), usesDesignator(format), {}};
+    auto literal = [&](QStringView text) {
+        if (!parsed.pieces.empty() && parsed.pieces.back().letter == 0)
+            parsed.pieces.back().text += text;
+        else
+            parsed.pieces.push_back({0, 0, text.toString()});
+    };
     for (qsizetype i = 0; i < format.size();) {
         const QChar c = format[i];
         qsizetype run = 1;
@@ -194,19 +270,73 @@ void appendFormatted(QString& out, QStringView format, const DecodedDateTime& d,
         switch (c.unicode()) {
             case u'\'': {
                 if (run >= 2) {  // '' is a quote
-                    out += QString(run / 2, u'\'');
+                    literal(QString(run / 2, u'\''));
                     i += run / 2 * 2;
                     continue;
                 }
                 const qsizetype close = format.indexOf(u'\'', i + 1);
                 const qsizetype end = close < 0 ? format.size() : close;
-                out += format.sliced(i + 1, end - i - 1);
+                literal(format.sliced(i + 1, end - i - 1));
                 i = close < 0 ? end : end + 1;
                 continue;
             }
             case u'd':
+            case u'M':
+            case u'y':
+            case u'h':
+            case u'H':
+            case u'm':
+            case u's':
+            case u'z':
+                parsed.pieces.push_back({c.unicode(), int(run), {}});
+                break;
+            case u'A':
+            case u'a':
+            case u't':
+                parsed.pieces.push_back({c.unicode(), 1, {}});
+                // "AP", "ap" and "tt" are one designator, as are "A", "a" and "t".
+                if (c != u't' && i + 1 < format.size() &&
+                    (format[i + 1] == u'P' || format[i + 1] == u'p')) {
+                    i += 2;
+                    continue;
+                }
+                i += c == u't' ? run : 1;
+                continue;
+            default:
+                literal(format.sliced(i, run));
+                break;
+        }
+        i += run;
+    }
+    return parsed;
+}
+
+// The pieces of a format: the short date and the long time of one set of settings take turns,
+// so the last two formats read are kept.
+const ParsedFormat& parsedFormat(QStringView format) {
+    thread_local ParsedFormat kept[2];
+    thread_local int next = 0;
+    for (const ParsedFormat& parsed : kept)
+        if (parsed.source == format && !parsed.pieces.empty()) return parsed;
+    ParsedFormat& slot = kept[next];
+    next = 1 - next;
+    slot = parseFormat(format);
+    return slot;
+}
+
+// Appends the decoded date-time written with the format.
+void appendFormatted(CharWriter& out, QStringView format, const DecodedDateTime& d,
+                     const TFormatSettings& settings) {
+    const ParsedFormat& parsed = parsedFormat(format);
+    for (const FormatPiece& piece : parsed.pieces) {
+        const int run = piece.run;
+        switch (piece.letter) {
+            case 0:
+                out += piece.text;
+                break;
+            case u'd':
                 if (run <= 2) {
-                    appendNumber(out, d.day, int(run));
+                    appendNumber(out, d.day, run);
                 } else {
                     appendName(out,
                                run == 3 ? settings.ShortDayNames[d.dayOfWeek]
@@ -216,7 +346,7 @@ void appendFormatted(QString& out, QStringView format, const DecodedDateTime& d,
                 break;
             case u'M':
                 if (run <= 2) {
-                    appendNumber(out, d.month, int(run));
+                    appendNumber(out, d.month, run);
                 } else {
                     appendName(out,
                                run == 3 ? settings.ShortMonthNames[d.month - 1]
@@ -234,7 +364,8 @@ void appendFormatted(QString& out, QStringView format, const DecodedDateTime& d,
             case u'h':
             case u'H': {
                 unsigned hours = d.hours;
-                if (c == u'h' && twelveHour) hours = hours % 12 == 0 ? 12 : hours % 12;
+                if (piece.letter == u'h' && parsed.twelveHour)
+                    hours = hours % 12 == 0 ? 12 : hours % 12;
                 appendNumber(out, hours, run >= 2 ? 2 : 1);
                 break;
             }
@@ -247,26 +378,16 @@ void appendFormatted(QString& out, QStringView format, const DecodedDateTime& d,
             case u'z':
                 appendNumber(out, d.milliseconds, run >= 2 ? 3 : 1);
                 break;
-            case u'A':
-            case u'a':
-            case u't': {
+            default: {  // a designator
                 const QString& designator =
                     d.hours < 12 ? settings.TimeAMString : settings.TimePMString;
-                out += c == u'a' ? designator.toLower() : designator;
-                // "AP", "ap" and "tt" are one designator, as are "A", "a" and "t".
-                if (c != u't' && i + 1 < format.size() &&
-                    (format[i + 1] == u'P' || format[i + 1] == u'p')) {
-                    i += 2;
-                    continue;
-                }
-                i += c == u't' ? run : 1;
-                continue;
-            }
-            default:
-                out += format.sliced(i, run);
+                if (piece.letter == u'a')
+                    out += designator.toLower();
+                else
+                    out += designator;
                 break;
+            }
         }
-        i += run;
     }
 }
 
@@ -276,7 +397,9 @@ QString formatDateTime(QStringView format, double value, const TFormatSettings& 
     const DecodedDateTime d = decode(value, settings);
     QString out;
     out.reserve(format.size() + 16);
-    appendFormatted(out, format, d, settings);
+    CharWriter writer(out);
+    appendFormatted(writer, format, d, settings);
+    writer.flush();
     return out;
 }
 
@@ -289,11 +412,13 @@ QString dateTimeToText(double value, const TFormatSettings& settings) {
 
 void appendDateTimeText(QString& out, double value, const TFormatSettings& settings) {
     const DecodedDateTime d = decode(value, settings);
-    appendFormatted(out, settings.ShortDateFormat, d, settings);
+    CharWriter writer(out);
+    appendFormatted(writer, settings.ShortDateFormat, d, settings);
     if (d.hours != 0 || d.minutes != 0 || d.seconds != 0 || d.milliseconds != 0) {
-        out += u' ';
-        appendFormatted(out, settings.LongTimeFormat, d, settings);
+        writer += u' ';
+        appendFormatted(writer, settings.LongTimeFormat, d, settings);
     }
+    writer.flush();
 }
 
 }  // namespace ledgora::locale
