@@ -116,6 +116,14 @@ const char* sslModeText(SslMode mode) {
 
 QString trimmed(const char* text) { return QString::fromUtf8(text).trimmed(); }
 
+/// A kept session back to the state of a new one, as far as a statement can tell: its settings
+/// and its temporary tables (the prelude also lets go of advisory locks). DISCARD ALL would do
+/// that and more, but it also drops the cached plans, so each call of a company procedure planned
+/// all its statements again: an import walk ran at under half the rate of plain calls. What it
+/// does besides (cursors kept open, prepared statements, LISTEN, sequence values) no procedure
+/// of the company leaves behind.
+constexpr const char* kSessionReset[] = {"RESET ALL", "DISCARD TEMP"};
+
 }  // namespace
 
 struct Connection::Impl {
@@ -251,8 +259,9 @@ struct Connection::Impl {
 
     /// What puts a session into the state every statement expects: ISO date output (the
     /// day/month order stays the database's) and the session settings.
-    std::pair<QByteArray, std::vector<QByteArray>> preludeStatement() const {
-        QByteArray sql = "SELECT set_config('datestyle', 'ISO', false)";
+    std::pair<QByteArray, std::vector<QByteArray>> preludeStatement(bool reset) const {
+        QByteArray sql = reset ? "SELECT pg_advisory_unlock_all(), " : "SELECT ";
+        sql += "set_config('datestyle', 'ISO', false)";
         std::vector<QByteArray> values;
         if (sessionSettings) {
             for (const auto& [name, value] : sessionSettings()) {
@@ -309,28 +318,40 @@ struct Connection::Impl {
             send(sqlText, values);
             last = collect(failure);
         } else {
-            // One round trip: reset and prelude, a sync point so that a failing statement cannot
-            // undo the prelude, then the statement. DISCARD ALL must open its pipeline.
-            const auto [preludeSql, preludeValues] = preludeStatement();
+            // One round trip: the reset and the prelude, then the statement. A kept session
+            // puts a sync point between them, so that a failing statement cannot undo the
+            // prelude; a session reset for every statement needs none, and the one transaction
+            // is cheaper than two.
+            const bool reset = sessionPrepared;
+            const auto [preludeSql, preludeValues] = preludeStatement(reset);
             std::vector<const char*> preludeParams;
             for (const QByteArray& value : preludeValues)
                 preludeParams.push_back(value.constData());
-            const bool reset = sessionPrepared;
+            const bool preludeApart = !freshPerStatement;
             if (!PQenterPipelineMode(conn.get()))
                 throwClientError(trimmed(PQerrorMessage(conn.get())));
-            if (reset) send("DISCARD ALL", {});
-            send(preludeSql, preludeParams);
-            PQpipelineSync(conn.get());
-            send(sqlText, values);
-            PQpipelineSync(conn.get());
+            try {
+                if (reset)
+                    for (const char* statement : kSessionReset) send(statement, {});
+                send(preludeSql, preludeParams);
+                if (preludeApart) PQpipelineSync(conn.get());
+                send(sqlText, values);
+                PQpipelineSync(conn.get());
+            } catch (...) {
+                // A pipeline cut short leaves results nobody will read: start afresh next time.
+                conn.reset();
+                throw;
+            }
 
-            if (reset) collect(failure);
+            if (reset)
+                for (size_t i = 0; i < std::size(kSessionReset); ++i) collect(failure);
             collect(failure);
-            const bool preludeDone = awaitSync(failure) && !failure;
+            bool preludeDone = !failure;
+            if (preludeApart && !awaitSync(failure)) preludeDone = false;
             last = collect(failure);
             awaitSync(failure);
             PQexitPipelineMode(conn.get());
-            sessionPrepared = preludeDone;
+            sessionPrepared = preludeApart ? preludeDone : healthy();
         }
         if (failure) throwResultError(failure.get());
         if (!last) throwClientError(trimmed(PQerrorMessage(conn.get())));

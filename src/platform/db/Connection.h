@@ -46,8 +46,8 @@ public:
     void setConnectTimeoutSeconds(int seconds);
     void setSessionSettings(SessionSettings settings);
     /// When on, every statement starts from a fresh session state, as if it had a session of its
-    /// own: the kept session is reset (DISCARD ALL) and given its settings again in the same
-    /// round trip as the statement.
+    /// own: the kept session's settings and temporary tables are reset and its advisory locks
+    /// released, and it is given its settings again, in the same round trip as the statement.
     void setFreshSessionPerStatement(bool on);
 
     QString server() const;

@@ -90,7 +90,7 @@ TEST(Session, CarriesItsSettingsThroughFailuresAndResets) {
     }
 }
 
-TEST(Session, FreshStatePerStatementLetsATemporaryTableBeMadeEveryTime) {
+TEST(Session, FreshStatePerStatementDropsTemporaryTablesAndLocks) {
     auto connection = sandboxConnection();
     connection->setFreshSessionPerStatement(true);
     const QString pid = text(*connection->execute("select pg_backend_pid()", {}));
@@ -99,8 +99,12 @@ TEST(Session, FreshStatePerStatementLetsATemporaryTableBeMadeEveryTime) {
         EXPECT_NO_THROW(
             connection->executeNoResult("create temp table kasvira_c_work as select 1 as a", {}));
     }
-    // Reset, not reconnected.
+    // Reset, not reconnected; a session lock taken by one statement is gone for the next.
     EXPECT_EQ(text(*connection->execute("select pg_backend_pid()", {})), pid);
+    connection->executeNoResult("select pg_advisory_lock(4713)", {});
+    connection->executeNoResult("select 1", {});
+    auto other = sandboxConnection();
+    EXPECT_EQ(text(*other->execute("select pg_try_advisory_lock(4713)", {})), "t");
 
     connection->setFreshSessionPerStatement(false);
     connection->executeNoResult("create temp table kasvira_c_kept (a int)", {});
