@@ -169,7 +169,8 @@ FROM (
 $$;
 
 -- The rows of an uploaded report as they are logged, with what refuses a row: a missing id, an
--- id in exponent notation, a date that reads both ways, no date, no amount, an ambiguous amount.
+-- id in exponent notation, a date that reads both ways, no date, no amount, an ambiguous amount;
+-- and whether its id is logged already.
 --
 -- A date with slashes whose order the session does not give takes the order of the report's
 -- first slashed date that reads only one way (a first field above 12 is a day, a second one a
@@ -178,7 +179,8 @@ $$;
 CREATE FUNCTION kasvira_c_checked_rows(report json)
 RETURNS TABLE (nr bigint, id text, data_platii_text text, procesat_text text, data_platii date,
                procesat double precision, moneda text, nume_fisier text, id_missing boolean,
-               id_exponent boolean, date_ambiguous boolean, procesat_ambiguous boolean)
+               id_exponent boolean, date_ambiguous boolean, procesat_ambiguous boolean,
+               logged_already boolean)
 LANGUAGE sql STABLE PARALLEL SAFE AS $$
 WITH report_rows AS MATERIALIZED (
     SELECT r.*
@@ -206,7 +208,8 @@ SELECT r.nr, r.id, r.data_platii_text, r.procesat_text,
            AND r.id ~ '^\s*[+-]?\d+([.,]\d+)?[eE][+-]?\d+\s*$',
        o.day_first IS NULL AND r.first_field <> r.second_field
            AND r.first_field BETWEEN 1 AND 12 AND r.second_field BETWEEN 1 AND 12,
-       r.procesat_ambiguous
+       r.procesat_ambiguous,
+       EXISTS (SELECT FROM log_kasvira_c AS l WHERE l.id = r.id)
 FROM report_rows AS r
 CROSS JOIN LATERAL (SELECT coalesce(r.day_first, (SELECT s.day_first FROM settled AS s)))
     AS o(day_first)
@@ -238,13 +241,14 @@ BEGIN
         ),
         logged AS (
             -- Ids logged already are passed over here rather than by ON CONFLICT, whose
-            -- speculative insert makes every row's insert nearly twice as dear. A processor
-            -- report holds each id once; one that appears twice fails the insert and is dealt
-            -- with below.
+            -- speculative insert makes every row's insert nearly twice as dear; they are looked
+            -- up while the rows are read, before the insert runs, as a lookup beside it would
+            -- scan the rows it adds. A processor report holds each id once; one that appears
+            -- twice fails the insert and is dealt with below.
             INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier)
             SELECT c.id, c.data_platii, c.procesat, nullif(btrim(c.moneda), ''), c.nume_fisier
             FROM checked AS c
-            WHERE NOT EXISTS (SELECT FROM log_kasvira_c AS l WHERE l.id = c.id)
+            WHERE NOT c.logged_already
         )
         SELECT * INTO bad
         FROM checked AS c
