@@ -59,14 +59,30 @@ $$;
 -- A report holds up to a million rows, so each text is matched once against the pattern of its
 -- form and then cut apart with plain string functions. OFFSET 0 keeps each stage apart: merged
 -- into the next one, its texts would be computed again wherever used.
-CREATE FUNCTION kasvira_c_report_rows(report jsonb, p_date_order text,
-                                      p_decimal_separator text)
+CREATE FUNCTION kasvira_c_report_rows(report json, p_date_order text, p_decimal_separator text)
 RETURNS TABLE (nr bigint, id text, data_platii_text text, procesat_text text, year integer,
                first_field integer, second_field integer, day_first boolean,
                procesat double precision, procesat_ambiguous boolean, moneda text,
                nume_fisier text)
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-SELECT v.nr, v.id, v.data_platii_text, v.procesat_text, v.ymd[1], v.ymd[2], v.ymd[3],
+SELECT v.nr, v.id, v.data_platii_text, v.procesat_text,
+       CASE v.form WHEN 'I' THEN left(v.date_text, 4)::integer
+                   WHEN '.' THEN kasvira_c_year(split_part(v.date_text, '.', 3))
+                   WHEN '/' THEN kasvira_c_year(split_part(v.date_text, '/', 3))
+       END,
+       CASE v.form WHEN 'I' THEN split_part(v.date_text, '-', 2)::integer
+                   WHEN '.' THEN split_part(v.date_text, '.', 1)::integer
+                   WHEN '/' THEN split_part(v.date_text, '/', 1)::integer
+       END,
+       CASE v.form WHEN 'I' THEN
+                       -- One digit of day or two: the end, T or a space follows.
+                       left(split_part(v.date_text, '-', 3),
+                            CASE WHEN ascii(substr(split_part(v.date_text, '-', 3), 2, 1))
+                                      BETWEEN 48 AND 57
+                                 THEN 2 ELSE 1 END)::integer
+                   WHEN '.' THEN split_part(v.date_text, '.', 2)::integer
+                   WHEN '/' THEN split_part(v.date_text, '/', 2)::integer
+       END,
        CASE v.form WHEN 'I' THEN false
                    WHEN '.' THEN p_date_order IS DISTINCT FROM 'MDY'
                    WHEN '/' THEN CASE p_date_order WHEN 'DMY' THEN true
@@ -81,27 +97,7 @@ SELECT v.nr, v.id, v.data_platii_text, v.procesat_text, v.ymd[1], v.ymd[2], v.ym
        v.three_decimals AND p_decimal_separator IS NULL,
        v.moneda, v.nume_fisier
 FROM (
-    -- Year and the two leading fields (for ISO: month, then day), and the amount; NULL where the
-    -- text is of no form read.
     SELECT u.*,
-           CASE u.form
-           WHEN 'I' THEN
-               ARRAY[left(u.date_text, 4)::integer,
-                     split_part(u.date_text, '-', 2)::integer,
-                     -- One digit of day or two: the end, T or a space follows.
-                     left(split_part(u.date_text, '-', 3),
-                          CASE WHEN ascii(substr(split_part(u.date_text, '-', 3), 2, 1))
-                                    BETWEEN 48 AND 57
-                               THEN 2 ELSE 1 END)::integer]
-           WHEN '.' THEN
-               ARRAY[kasvira_c_year(split_part(u.date_text, '.', 3)),
-                     split_part(u.date_text, '.', 1)::integer,
-                     split_part(u.date_text, '.', 2)::integer]
-           WHEN '/' THEN
-               ARRAY[kasvira_c_year(split_part(u.date_text, '/', 3)),
-                     split_part(u.date_text, '/', 1)::integer,
-                     split_part(u.date_text, '/', 2)::integer]
-           END AS ymd,
            -- A lone separator followed by three digits: 1,500 or -1.500.
            u.amount IS NOT NULL AND length(u.amount_text) >= 5
                AND substr(u.amount_text, length(u.amount_text) - 3, 1) IN ('.', ',')
@@ -160,9 +156,9 @@ FROM (
                    btrim(coalesce(r.data_platii, '')) AS date_text,
                    regexp_replace(coalesce(r.procesat, ''), '[\s\u00a0\u202f'']', '', 'g')
                        AS amount_text
-            FROM ROWS FROM (jsonb_to_recordset(report) AS (id text, "dataPlatii" text,
-                                                           procesat text, moneda text,
-                                                           "numeFisier" text))
+            FROM ROWS FROM (json_to_recordset(report) AS (id text, "dataPlatii" text,
+                                                          procesat text, moneda text,
+                                                          "numeFisier" text))
                  WITH ORDINALITY AS r(id, data_platii, procesat, moneda, nume_fisier, nr)
             OFFSET 0
         ) AS t
@@ -173,16 +169,18 @@ FROM (
 $$;
 
 -- The rows of an uploaded report as they are logged, with what refuses a row: a missing id, an
--- id in exponent notation, a date that reads both ways, no date, no amount, an ambiguous amount.
+-- id in exponent notation, a date that reads both ways, no date, no amount, an ambiguous amount;
+-- and whether its id is logged already.
 --
 -- A date with slashes whose order the session does not give takes the order of the report's
 -- first slashed date that reads only one way (a first field above 12 is a day, a second one a
 -- month); with none, a date that reads both ways (5/1/2024) is ambiguous, one that reads the same
 -- both ways (5/5/2024) is not.
-CREATE FUNCTION kasvira_c_checked_rows(report jsonb)
+CREATE FUNCTION kasvira_c_checked_rows(report json)
 RETURNS TABLE (nr bigint, id text, data_platii_text text, procesat_text text, data_platii date,
                procesat double precision, moneda text, nume_fisier text, id_missing boolean,
-               id_exponent boolean, date_ambiguous boolean, procesat_ambiguous boolean)
+               id_exponent boolean, date_ambiguous boolean, procesat_ambiguous boolean,
+               logged_already boolean)
 LANGUAGE sql STABLE PARALLEL SAFE AS $$
 WITH report_rows AS MATERIALIZED (
     SELECT r.*
@@ -210,7 +208,8 @@ SELECT r.nr, r.id, r.data_platii_text, r.procesat_text,
            AND r.id ~ '^\s*[+-]?\d+([.,]\d+)?[eE][+-]?\d+\s*$',
        o.day_first IS NULL AND r.first_field <> r.second_field
            AND r.first_field BETWEEN 1 AND 12 AND r.second_field BETWEEN 1 AND 12,
-       r.procesat_ambiguous
+       r.procesat_ambiguous,
+       EXISTS (SELECT FROM log_kasvira_c AS l WHERE l.id = r.id)
 FROM report_rows AS r
 CROSS JOIN LATERAL (SELECT coalesce(r.day_first, (SELECT s.day_first FROM settled AS s)))
     AS o(day_first)
@@ -222,15 +221,15 @@ $$;
 CREATE FUNCTION o_kasvira_c_log_ins(pjsonincaskasvirac text) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
-    report jsonb;
+    report json;
     bad record;
 BEGIN
     BEGIN
-        report := pjsonincaskasvirac::jsonb;
-    EXCEPTION WHEN invalid_text_representation OR untranslatable_character THEN
+        report := pjsonincaskasvirac::json;
+    EXCEPTION WHEN invalid_text_representation THEN
         RAISE EXCEPTION 'Raportul de incasari nu este un document JSON valid';
     END;
-    IF report IS NULL OR jsonb_typeof(report) <> 'array' THEN
+    IF report IS NULL OR json_typeof(report) <> 'array' THEN
         RAISE EXCEPTION 'Raportul de incasari trebuie sa fie o lista JSON de incasari';
     END IF;
 
@@ -241,15 +240,15 @@ BEGIN
             SELECT * FROM kasvira_c_checked_rows(report)
         ),
         logged AS (
-            -- An id that appears twice in one report is logged once, as it first appears.
             -- Ids logged already are passed over here rather than by ON CONFLICT, whose
-            -- speculative insert makes every row's insert nearly twice as dear.
+            -- speculative insert makes every row's insert nearly twice as dear; they are looked
+            -- up while the rows are read, before the insert runs, as a lookup beside it would
+            -- scan the rows it adds. A processor report holds each id once; one that appears
+            -- twice fails the insert and is dealt with below.
             INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier)
-            SELECT DISTINCT ON (c.id COLLATE "C")
-                   c.id, c.data_platii, c.procesat, nullif(btrim(c.moneda), ''), c.nume_fisier
+            SELECT c.id, c.data_platii, c.procesat, nullif(btrim(c.moneda), ''), c.nume_fisier
             FROM checked AS c
-            WHERE NOT EXISTS (SELECT FROM log_kasvira_c AS l WHERE l.id = c.id)
-            ORDER BY c.id COLLATE "C", c.nr
+            WHERE NOT c.logged_already
         )
         SELECT * INTO bad
         FROM checked AS c
@@ -259,17 +258,16 @@ BEGIN
         LIMIT 1;
     EXCEPTION
         WHEN unique_violation THEN
-            -- Another upload logged some of the ids meanwhile; they stay as it logged them.
+            -- An id twice in the report, logged once as it first appears; or ids that another
+            -- upload logged meanwhile, which stay as it logged them.
             WITH checked AS MATERIALIZED (
                 SELECT * FROM kasvira_c_checked_rows(report)
             ),
             logged AS (
                 INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier)
-                SELECT DISTINCT ON (c.id COLLATE "C")
-                       c.id, c.data_platii, c.procesat, nullif(btrim(c.moneda), ''),
-                       c.nume_fisier
+                SELECT c.id, c.data_platii, c.procesat, nullif(btrim(c.moneda), ''), c.nume_fisier
                 FROM checked AS c
-                ORDER BY c.id COLLATE "C", c.nr
+                ORDER BY c.nr
                 ON CONFLICT (id) DO NOTHING
             )
             SELECT * INTO bad
@@ -279,9 +277,9 @@ BEGIN
             ORDER BY c.nr
             LIMIT 1;
         WHEN invalid_parameter_value THEN
-            -- How jsonb_to_recordset refuses an element that is no object.
-            IF EXISTS (SELECT FROM jsonb_array_elements(report) AS e(obj)
-                       WHERE jsonb_typeof(obj) <> 'object') THEN
+            -- How json_to_recordset refuses an element that is no object.
+            IF EXISTS (SELECT FROM json_array_elements(report) AS e(obj)
+                       WHERE json_typeof(obj) <> 'object') THEN
                 RAISE EXCEPTION 'Raportul de incasari trebuie sa contina doar obiecte JSON';
             END IF;
             RAISE;

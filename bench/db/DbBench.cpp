@@ -161,6 +161,23 @@ analyze doc;
             }
         };
         const auto [rawCallTime, layerCallTime] = bestOfEach(rawCalls, layerCalls);
+        // The company connection's way: every call from a fresh session state, the session
+        // settings given again in the same round trip.
+        auto freshConnection = layerConnection();
+        freshConnection->setFreshSessionPerStatement(true);
+        freshConnection->setSessionSettings([] {
+            return std::vector<std::pair<QString, QString>>{{"search_path", kSchema},
+                                                            {"ledgora.date_order", "DMY"},
+                                                            {"ledgora.decimal_separator", ","}};
+        });
+        StoredProc freshProc(*freshConnection, "noop", {"p"});
+        const auto freshCalls = [&] {
+            for (int i = 0; i < kCalls; ++i) {
+                freshProc.setParam("P", QStringLiteral("ID-%1").arg(i));
+                freshProc.execute();
+            }
+        };
+        const auto [rawCallTime2, freshCallTime] = bestOfEach(rawCalls, freshCalls);
 
         // The list, every value touched.
         const std::string rawList = [] {
@@ -220,6 +237,7 @@ analyze doc;
         }
         std::printf("best of %d rounds; %d rows listed (sink %lld)\n", kRounds, rowsRead, sink);
         report("10,000 procedure calls", rawCallTime, layerCallTime);
+        report("10,000 calls, fresh session state each", rawCallTime2, freshCallTime);
         report("100,000-row list, every value", rawReadTime, layerReadTime);
         report("100,000-row list, open only", rawReadAgain, layerOpenTime);
         return 0;

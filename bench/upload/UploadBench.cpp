@@ -1,10 +1,12 @@
-// Times "Preluare fisier Excel cu incasari" on a generated processor report of 100,000
-// collections, from the click to the refreshed list, and the parts it is made of: the load of the
-// file, the JSON report document, the logging procedure and the refresh of the list.
+// Times "Preluare fisier Excel cu incasari" on generated processor reports of 100,000 and
+// 1,000,000 collections, from the click to the refreshed list, and the parts it is made of: the
+// load of the file, the JSON report document, the logging procedure and the refresh of the list.
+// Against the procedure stands COPY of the same rows into a scratch copy of log_kasvira_c, in
+// the same run.
 //
 // Needs the sandbox server (LEDGORA_PGHOST, LEDGORA_PGPORT, LEDGORA_PGUSER, LEDGORA_PGPASSWORD);
 // works in a database of its own, created from db/company.sql and dropped at the end.
-//   ledgora_upload_bench [rows] [runs]
+//   ledgora_upload_bench [rows] [runs] [large rows] [large runs]   (large rows 0: none)
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
@@ -23,6 +25,7 @@
 #include "collections/ReportFileName.h"
 #include "collections/SheetReportCells.h"
 #include "collections/u_fKasviraC.h"
+#include "login/CompanySessionSettings.h"
 #include "login/u_dmCon.h"
 #include "platform/db/Connection.h"
 #include "platform/locale/FormatSettings.h"
@@ -33,8 +36,11 @@
 #include "platform/ui/SpreadSheetView.h"
 #include "report/TSpreadSheetCSVFormat.h"
 #include "support/ExampleFormatSettings.h"
+#include "support/PgScratch.h"
 
 namespace {
+
+using namespace ledgora;
 
 QString requiredEnv(const char* name) {
     const QString value = qEnvironmentVariable(name);
@@ -120,11 +126,60 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-int run(int rows, int runs) {
-    using namespace ledgora;
-    const Server server;
-    const ScratchDatabase database(
-        server, "kiv_bench_upload_" + QString::number(QCoreApplication::applicationPid()));
+double largest(const std::vector<double>& values) {
+    return *std::max_element(values.begin(), values.end());
+}
+
+/// The logged rows as COPY text, to be copied again.
+QByteArray copyText(PGconn* connection) {
+    test::PgResult started(PQexec(connection,
+                                  "COPY (SELECT id, data_platii, procesat, moneda, nume_fisier "
+                                  "FROM log_kasvira_c) TO STDOUT"));
+    if (PQresultStatus(started.get()) != PGRES_COPY_OUT)
+        throw std::runtime_error(PQresultErrorMessage(started.get()));
+    QByteArray text;
+    char* line = nullptr;
+    int length = 0;
+    while ((length = PQgetCopyData(connection, &line, 0)) > 0) {
+        text.append(line, length);
+        PQfreemem(line);
+    }
+    test::PgResult finished(PQgetResult(connection));
+    return text;
+}
+
+/// Seconds for COPY of `text` into a new scratch copy of log_kasvira_c (made before the clock
+/// starts).
+double copySeconds(PGconn* connection, const QByteArray& text) {
+    test::run(connection,
+              "DROP TABLE IF EXISTS log_kasvira_c_scratch; "
+              "CREATE TABLE log_kasvira_c_scratch (LIKE log_kasvira_c INCLUDING ALL)");
+    QElapsedTimer timer;
+    timer.start();
+    test::PgResult started(
+        PQexec(connection,
+               "COPY log_kasvira_c_scratch (id, data_platii, procesat, moneda, nume_fisier) "
+               "FROM STDIN"));
+    if (PQresultStatus(started.get()) != PGRES_COPY_IN)
+        throw std::runtime_error(PQresultErrorMessage(started.get()));
+    constexpr qsizetype kChunk = 1 << 20;
+    for (qsizetype at = 0; at < text.size(); at += kChunk)
+        PQputCopyData(connection, text.constData() + at, int(std::min(kChunk, text.size() - at)));
+    PQputCopyEnd(connection, nullptr);
+    test::PgResult finished(PQgetResult(connection));
+    if (PQresultStatus(finished.get()) != PGRES_COMMAND_OK)
+        throw std::runtime_error(PQresultErrorMessage(finished.get()));
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    test::run(connection, "DROP TABLE log_kasvira_c_scratch");
+    return seconds;
+}
+
+struct Figures {
+    std::vector<double> clicks, procedures, copies;
+};
+
+Figures measure(const QString& database, TfKasviraC& window, ui::RecordingMessageSink& sink,
+                int rows, int runs) {
     QTemporaryDir folder;
     const QString path = folder.filePath("raport.csv");
     {
@@ -132,28 +187,23 @@ int run(int rows, int runs) {
         if (!file.open(QIODevice::WriteOnly) || file.write(processorReport(rows)) < 0)
             throw std::runtime_error("cannot write the report");
     }
-
-    const report::CSVFormatRegistration csvFormat;
-    locale::setApplicationFormatSettings(test::romanianSettings());
-    ui::RecordingMessageSink sink;
-    TdmCon dataModule({server.host, server.port, server.host, server.user, server.password});
-    dataModule.conKiv.setServer(server.host);
-    dataModule.conKiv.setPort(server.port);
-    dataModule.conKiv.setDatabase(database.name());
-    dataModule.conKiv.setSslMode(db::SslMode::Prefer);
-    TfKasviraC window;
     window.OpenDialog1 = [&] { return path; };
-    window.DateEditDataIncep->setDate(QDate(2024, 3, 1));
-
+    const Server server;
+    // The procedure alone, on a session told what the window's is told.
     db::Connection check;
     check.setServer(server.host);
     check.setPort(server.port);
-    check.setDatabase(database.name());
+    check.setDatabase(database);
     check.setUsername(server.user);
     check.setPassword(server.password);
     check.setSslMode(db::SslMode::Prefer);
+    check.setFreshSessionPerStatement(true);
+    check.setSessionSettings([] { return companySessionSettings(test::romanianSettings()); });
+    const test::PgConn raw = test::connectTo(database);
 
-    std::vector<double> clicks, loads, documents, procedures, refreshes;
+    Figures figures;
+    std::vector<double> loads, documents, refreshes;
+    QByteArray logged;
     for (int r = 0; r < runs; ++r) {
         check.executeNoResult("truncate log_kasvira_c", {});
         QTest::mouseClick(window.ButtonCauta, Qt::LeftButton);  // an empty list again
@@ -162,10 +212,11 @@ int run(int rows, int runs) {
         QElapsedTimer timer;
         timer.start();
         QTest::mouseClick(window.ButtonPreluareFisierExcel, Qt::LeftButton);
-        clicks.push_back(timer.nsecsElapsed() / 1e9);
+        figures.clicks.push_back(timer.nsecsElapsed() / 1e9);
         if (!sink.errors.isEmpty()) throw std::runtime_error(sink.errors.join("; ").toStdString());
         if (window.dsLogKasviraC.recordCount() != rows)
             throw std::runtime_error("the list does not hold every collection");
+        if (logged.isEmpty()) logged = copyText(raw.get());
 
         // The parts, one by one, on the same report.
         sheet::TSpreadSheet sheet;
@@ -180,21 +231,54 @@ int run(int rows, int runs) {
         check.executeNoResult("truncate log_kasvira_c", {});
         timer.restart();
         check.executeNoResult("select * from o_kasvira_c_log_ins($1)", {text});
-        procedures.push_back(timer.nsecsElapsed() / 1e9);
+        figures.procedures.push_back(timer.nsecsElapsed() / 1e9);
+        figures.copies.push_back(copySeconds(raw.get(), logged));
         timer.restart();
         window.dsLogKasviraC.refresh();
         refreshes.push_back(timer.nsecsElapsed() / 1e9);
     }
 
-    std::printf("report: %d collections, %lld bytes; median of %d runs\n", rows,
+    std::vector<double> ratios;
+    for (int r = 0; r < runs; ++r) ratios.push_back(figures.procedures[r] / figures.copies[r]);
+    std::printf("report: %d collections, %lld bytes; median of %d runs (slowest)\n", rows,
                 static_cast<long long>(QFile(path).size()), runs);
-    std::printf("  click to refreshed list   %7.3f s   (goal < 1.5 s)\n", median(clicks));
+    std::printf("  click to refreshed list   %7.3f s  (%7.3f s)\n", median(figures.clicks),
+                largest(figures.clicks));
     std::printf("  load of the file          %7.3f s\n", median(loads));
     std::printf("  JSON report document      %7.3f s\n", median(documents));
-    std::printf("  o_kasvira_c_log_ins call  %7.3f s\n", median(procedures));
+    std::printf("  o_kasvira_c_log_ins call  %7.3f s  (%7.3f s)\n", median(figures.procedures),
+                largest(figures.procedures));
+    std::printf("  COPY of the same rows     %7.3f s\n", median(figures.copies));
+    std::printf("  procedure / COPY          %7.2f    (%7.2f)   goal <= 3 in every run\n",
+                median(ratios), largest(ratios));
     std::printf("  refresh of the list       %7.3f s\n", median(refreshes));
     std::printf("  the click without the procedure's own time  %7.3f s\n",
-                median(clicks) - median(procedures));
+                median(figures.clicks) - median(figures.procedures));
+    return figures;
+}
+
+int run(int rows, int runs, int largeRows, int largeRuns) {
+    const Server server;
+    const ScratchDatabase database(
+        server, "kiv_bench_upload_" + QString::number(QCoreApplication::applicationPid()));
+    const report::CSVFormatRegistration csvFormat;
+    locale::setApplicationFormatSettings(test::romanianSettings());
+    ui::RecordingMessageSink sink;
+    TdmCon dataModule({server.host, server.port, server.host, server.user, server.password});
+    dataModule.conKiv.setServer(server.host);
+    dataModule.conKiv.setPort(server.port);
+    dataModule.conKiv.setDatabase(database.name());
+    dataModule.conKiv.setSslMode(db::SslMode::Prefer);
+    TfKasviraC window;
+    window.DateEditDataIncep->setDate(QDate(2024, 3, 1));
+
+    const Figures small = measure(database.name(), window, sink, rows, runs);
+    std::printf("  goal: click < 1.5 s in every run: %s\n",
+                largest(small.clicks) < 1.5 ? "met" : "NOT met");
+    if (largeRows <= 0) return 0;
+    const Figures large = measure(database.name(), window, sink, largeRows, largeRuns);
+    std::printf("%d-row click / %d-row click (medians): %.2f  (goal <= %.0f)\n", largeRows, rows,
+                median(large.clicks) / median(small.clicks), 1.1 * largeRows / rows);
     return 0;
 }
 
@@ -204,7 +288,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     try {
-        return run(argc > 1 ? std::atoi(argv[1]) : 100000, argc > 2 ? std::atoi(argv[2]) : 3);
+        return run(argc > 1 ? std::atoi(argv[1]) : 100000, argc > 2 ? std::atoi(argv[2]) : 5,
+                   argc > 3 ? std::atoi(argv[3]) : 1000000, argc > 4 ? std::atoi(argv[4]) : 3);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "ledgora_upload_bench: %s\n", failure.what());
         return 1;

@@ -116,6 +116,27 @@ const char* sslModeText(SslMode mode) {
 
 QString trimmed(const char* text) { return QString::fromUtf8(text).trimmed(); }
 
+/// A kept session back to the state of a new one, as far as a company procedure can tell: its
+/// settings (back to those it was opened with) and its temporary tables. DISCARD ALL would do
+/// that and more, but it also drops the cached plans, so each call of a company procedure planned
+/// all its statements again: an import walk ran at under half the rate of plain calls. What it
+/// does besides (cursors kept open, prepared statements, LISTEN, advisory and sequence state) no
+/// procedure of the company leaves behind.
+constexpr const char* kSessionReset[] = {"RESET ALL", "DISCARD TEMP"};
+
+/// ISO output keeps the order part of the date style as it is.
+constexpr const char* kIsoOutput = "SET datestyle = ISO";
+
+/// A start-up option's name or value: blanks and backslashes escaped.
+QByteArray optionText(const QString& text) {
+    QByteArray escaped;
+    for (const char c : text.toUtf8()) {
+        if (c == ' ' || c == '\\') escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
 }  // namespace
 
 struct Connection::Impl {
@@ -130,20 +151,31 @@ struct Connection::Impl {
     SessionSettings sessionSettings;
     bool freshPerStatement = false;
     ConnPtr conn;
-    /// Whether the open session has had its prelude; a new session has not.
-    bool sessionPrepared = false;
+    /// The session settings the open session was started with.
+    std::vector<std::pair<QString, QString>> openedWith;
+    /// Whether the database or role gives a date style whose output is not ISO, so that every
+    /// fresh session state needs it set.
+    bool needsIsoOutput = false;
+    /// Whether a statement has run on the open session since it was opened.
+    bool sessionUsed = false;
 
     bool healthy() const { return conn && PQstatus(conn.get()) == CONNECTION_OK; }
 
     void open() {
         conn.reset();
-        sessionPrepared = false;
+        sessionUsed = false;
+        openedWith = sessionSettings ? sessionSettings() : decltype(openedWith){};
+        // Given at start-up, the session settings are what RESET ALL returns to.
+        QByteArray options = "-c extra_float_digits=1";
+        for (const auto& [name, value] : openedWith)
+            options += " -c " + optionText(name) + '=' + optionText(value);
         const QByteArray host = server.toUtf8(), portText = QByteArray::number(port),
                          dbname = database.toUtf8(), user = username.toUtf8(),
                          pass = password.toUtf8(), appName = applicationName.toUtf8(),
                          timeout = QByteArray::number(connectTimeout);
-        // Float text is the shortest exact one. The date style is set after connecting: as a
-        // start-up option it would override the database's and the role's day/month order.
+        // Float text is the shortest exact one. The date style is set after connecting, when
+        // needed: as a start-up option it would override the database's and the role's day/month
+        // order.
         // Keepalives find a silent network while we wait for an answer, the user time-out while
         // what we sent goes unacknowledged: either way the statement fails in about 30 s instead
         // of the system's two hours.
@@ -172,7 +204,7 @@ struct Connection::Impl {
                                 timeout.constData(),
                                 appName.constData(),
                                 "UTF8",
-                                "-c extra_float_digits=1",
+                                options.constData(),
                                 "1",
                                 "10",
                                 "5",
@@ -187,6 +219,8 @@ struct Connection::Impl {
         PQsetNoticeProcessor(
             fresh.get(), [](void*, const char*) {}, nullptr);
         conn = std::move(fresh);
+        const char* dateStyle = PQparameterStatus(conn.get(), "DateStyle");
+        needsIsoOutput = !dateStyle || !QByteArray(dateStyle).startsWith("ISO");
     }
 
     /// A session whose server has gone away (terminated backend, restarted server) has usually
@@ -249,22 +283,6 @@ struct Connection::Impl {
         return texts;
     }
 
-    /// What puts a session into the state every statement expects: ISO date output (the
-    /// day/month order stays the database's) and the session settings.
-    std::pair<QByteArray, std::vector<QByteArray>> preludeStatement() const {
-        QByteArray sql = "SELECT set_config('datestyle', 'ISO', false)";
-        std::vector<QByteArray> values;
-        if (sessionSettings) {
-            for (const auto& [name, value] : sessionSettings()) {
-                sql += ", set_config($" + QByteArray::number(values.size() + 1) + ", $" +
-                       QByteArray::number(values.size() + 2) + ", false)";
-                values.push_back(name.toUtf8());
-                values.push_back(value.toUtf8());
-            }
-        }
-        return {sql, values};
-    }
-
     void send(const QByteArray& sql, const std::vector<const char*>& values) {
         if (!PQsendQueryParams(conn.get(), sql.constData(), int(values.size()), nullptr,
                                values.data(), nullptr, nullptr, 0))
@@ -303,35 +321,46 @@ struct Connection::Impl {
         for (const auto& text : texts) values.push_back(text ? text->constData() : nullptr);
         const QByteArray sqlText = sql.toUtf8();
 
+        // Settings changed since the session started (another regional setting): a new session.
+        if (conn && sessionSettings && sessionSettings() != openedWith) conn.reset();
         ensureOpen();
+        // What puts the session into the state every statement expects: a reset when each
+        // statement starts fresh, and ISO date output (the day/month order stays the database's)
+        // when the database's own style is another.
+        const bool reset = freshPerStatement && sessionUsed;
+        const bool setIsoOutput = needsIsoOutput && (freshPerStatement || !sessionUsed);
         PgResultPtr last, failure;
-        if (sessionPrepared && !freshPerStatement) {
+        if (!reset && !setIsoOutput) {
             send(sqlText, values);
             last = collect(failure);
         } else {
-            // One round trip: reset and prelude, a sync point so that a failing statement cannot
-            // undo the prelude, then the statement. DISCARD ALL must open its pipeline.
-            const auto [preludeSql, preludeValues] = preludeStatement();
-            std::vector<const char*> preludeParams;
-            for (const QByteArray& value : preludeValues)
-                preludeParams.push_back(value.constData());
-            const bool reset = sessionPrepared;
+            // One round trip. A kept session puts a sync point before the statement, so that a
+            // failing statement cannot undo the date style; a session reset for every statement
+            // needs none, and one transaction is cheaper than two.
+            const bool apart = !freshPerStatement;
             if (!PQenterPipelineMode(conn.get()))
                 throwClientError(trimmed(PQerrorMessage(conn.get())));
-            if (reset) send("DISCARD ALL", {});
-            send(preludeSql, preludeParams);
-            PQpipelineSync(conn.get());
-            send(sqlText, values);
-            PQpipelineSync(conn.get());
-
-            if (reset) collect(failure);
-            collect(failure);
-            const bool preludeDone = awaitSync(failure) && !failure;
+            try {
+                if (reset)
+                    for (const char* statement : kSessionReset) send(statement, {});
+                if (setIsoOutput) send(kIsoOutput, {});
+                if (apart) PQpipelineSync(conn.get());
+                send(sqlText, values);
+                PQpipelineSync(conn.get());
+            } catch (...) {
+                // A pipeline cut short leaves results nobody will read: start afresh next time.
+                conn.reset();
+                throw;
+            }
+            if (reset)
+                for (size_t i = 0; i < std::size(kSessionReset); ++i) collect(failure);
+            if (setIsoOutput) collect(failure);
+            if (apart) awaitSync(failure);
             last = collect(failure);
             awaitSync(failure);
             PQexitPipelineMode(conn.get());
-            sessionPrepared = preludeDone;
         }
+        sessionUsed = healthy();
         if (failure) throwResultError(failure.get());
         if (!last) throwClientError(trimmed(PQerrorMessage(conn.get())));
         return std::make_shared<PgResultSet>(std::move(last));

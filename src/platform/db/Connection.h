@@ -16,8 +16,8 @@ namespace ledgora::db {
 /// when the server offers it.
 enum class SslMode { Disable, Prefer, Require };
 
-/// Settings of our own sent to every session of a connection (name, value), such as
-/// "ledgora.date_order"; read again whenever they are sent.
+/// Settings of our own given to every session of a connection at its start (name, value), such
+/// as "ledgora.date_order"; read again before every statement, and a change starts a new session.
 using SessionSettings = std::function<std::vector<std::pair<QString, QString>>()>;
 
 /// One PostgreSQL connection. Nothing connects until an operation needs it; changing the server,
@@ -46,8 +46,8 @@ public:
     void setConnectTimeoutSeconds(int seconds);
     void setSessionSettings(SessionSettings settings);
     /// When on, every statement starts from a fresh session state, as if it had a session of its
-    /// own: the kept session is reset (DISCARD ALL) and given its settings again in the same
-    /// round trip as the statement.
+    /// own: the kept session's settings and temporary tables are reset in the same round trip as
+    /// the statement.
     void setFreshSessionPerStatement(bool on);
 
     QString server() const;

@@ -75,18 +75,23 @@ TEST(Session, CarriesItsSettingsThroughFailuresAndResets) {
             return std::vector<std::pair<QString, QString>>{{"ledgora.date_order", order}};
         });
         connection->setFreshSessionPerStatement(fresh);
-        // The very first statement fails: the settings made before it stay.
+        const QString settings =
+            "select current_setting('ledgora.date_order') || ' ' || current_setting('datestyle')";
+        // The very first statement fails: the settings stay.
         EXPECT_THROW(connection->execute("select 1/0", {}), DbError);
-        EXPECT_EQ(text(*connection->execute("select current_setting('ledgora.date_order')", {})),
-                  "DMY");
-        connection->executeNoResult("set datestyle = 'SQL, MDY'", {});
+        EXPECT_EQ(text(*connection->execute(settings, {})), "DMY ISO, MDY");
+        // What a statement sets stays only on a kept session.
+        connection->executeNoResult(
+            "select set_config('datestyle', 'SQL, DMY', false), "
+            "set_config('ledgora.date_order', 'YMD', false)",
+            {});
+        EXPECT_EQ(text(*connection->execute(settings, {})),
+                  fresh ? "DMY ISO, MDY" : "YMD SQL, DMY");
+        // Other settings: another session.
+        const QString pid = text(*connection->execute("select pg_backend_pid()", {}));
         order = "MDY";
-        // A reset session is given the settings as they are now; a kept one keeps its own.
-        EXPECT_EQ(
-            text(*connection->execute("select current_setting('ledgora.date_order') || ' ' || "
-                                      "current_setting('datestyle')",
-                                      {})),
-            fresh ? "MDY ISO, MDY" : "DMY SQL, MDY");
+        EXPECT_EQ(text(*connection->execute(settings, {})), "MDY ISO, MDY");
+        EXPECT_NE(text(*connection->execute("select pg_backend_pid()", {})), pid);
     }
 }
 
