@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "DbTestSupport.h"
+#include "LoopbackListener.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ResultSet.h"
@@ -47,17 +48,7 @@ TEST(Connection, RequireConnectsEncrypted) {
 class ServerWithoutSsl {
 public:
     ServerWithoutSsl() {
-        m_listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (m_listener < 0 ||
-            bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            listen(m_listener, 1) != 0 ||
-            getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            throw std::runtime_error("cannot listen on 127.0.0.1");
-        m_port = ntohs(address.sin_port);
+        m_listener = ledgora::db::test::listenOnLoopback(1, m_port);
         m_thread = std::thread([this] {
             const int client = accept(m_listener, nullptr, nullptr);
             if (client < 0) return;

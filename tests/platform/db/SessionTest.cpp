@@ -45,7 +45,7 @@ private:
 };
 
 TEST(Session, KeepsTheDatabasesDayMonthOrderAndWritesDatesInIsoForm) {
-    for (const QString& datestyle : {"ISO, DMY", "SQL, DMY", "German", "ISO, MDY"}) {
+    for (const QString datestyle : {"ISO, DMY", "SQL, DMY", "German", "ISO, MDY"}) {
         SCOPED_TRACE(datestyle.toStdString());
         const DateStyleDatabase database(datestyle);
         auto connection = sandboxConnection(database.name());

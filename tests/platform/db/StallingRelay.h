@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackListener.h"
+
 namespace ledgora::db::test {
 
 class StallingRelay {
@@ -27,19 +29,8 @@ public:
         m_target.sin_port = htons(uint16_t(serverPort));
         if (inet_pton(AF_INET, serverHost.toLatin1().constData(), &m_target.sin_addr) != 1)
             throw std::runtime_error("the relay needs a numeric server address");
-        m_listener = socket(AF_INET, SOCK_STREAM, 0);
-        const int small = 4096;  // inherited by accepted sockets, before the window is agreed
-        setsockopt(m_listener, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (m_listener < 0 ||
-            bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            listen(m_listener, 8) != 0 ||
-            getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            throw std::runtime_error("cannot listen on 127.0.0.1");
-        m_port = ntohs(address.sin_port);
+        // A small receive buffer, inherited by accepted sockets before the window is agreed.
+        m_listener = listenOnLoopback(8, m_port, 4096);
         m_thread = std::thread([this] { loop(); });
     }
 
