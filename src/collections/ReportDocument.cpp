@@ -1,5 +1,9 @@
 #include "collections/ReportDocument.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 
@@ -85,6 +89,28 @@ void appendJsonEscaped(QString& out, QStringView text) {
     out += text.mid(plainFrom);
 }
 
+// True when one of the characters needs an escape inside a JSON string; eight at a time where
+// the processor has SSE2.
+bool needsEscape(const char16_t* p, const char16_t* end) {
+#if defined(__SSE2__)
+    const __m128i lastControl = _mm_set1_epi16(0x1F);
+    const __m128i quote = _mm_set1_epi16(u'"');
+    const __m128i backslash = _mm_set1_epi16(u'\\');
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - p >= 8; p += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Unsigned: v - 0x1F saturates to zero exactly for the control characters.
+        const __m128i hit =
+            _mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, lastControl), zero),
+                         _mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, backslash)));
+        if (_mm_movemask_epi8(hit)) return true;
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p < 0x20 || *p == u'"' || *p == u'\\') return true;
+    return false;
+}
+
 // A cell's text inside a JSON string, written in place: report texts rarely hold a character
 // that needs an escape, and only those are written a second time.
 void appendJsonCell(QString& out, const ReportCells& cells, int row, int column) {
@@ -92,13 +118,10 @@ void appendJsonCell(QString& out, const ReportCells& cells, int row, int column)
     cells.appendText(out, row, column);
     const char16_t* first = reinterpret_cast<const char16_t*>(out.constData()) + from;
     const char16_t* last = reinterpret_cast<const char16_t*>(out.constData()) + out.size();
-    for (const char16_t* p = first; p < last; ++p) {
-        if (*p >= 0x20 && *p != u'"' && *p != u'\\') continue;
-        const QString raw = QStringView(first, last).toString();
-        out.truncate(from);
-        appendJsonEscaped(out, raw);
-        return;
-    }
+    if (!needsEscape(first, last)) return;
+    const QString raw = QStringView(first, last).toString();
+    out.truncate(from);
+    appendJsonEscaped(out, raw);
 }
 
 }  // namespace
@@ -110,30 +133,36 @@ void appendJsonString(QString& out, QStringView text) {
 }
 
 QString reportDocumentText(const ReportCells& cells, const QString& fileName) {
-    QString fileNameJson;
-    appendJsonString(fileNameJson, fileName);
+    // Every object ends the same way: its file name, then the brace.
+    QString objectEnd = QStringLiteral("\",\"numeFisier\":");
+    appendJsonString(objectEnd, fileName);
+    objectEnd += u'}';
 
     QString out;
     const int rowCount = cells.rowCount();
     // An object of a typical report takes about 120 characters besides its file name: one
     // allocation for the whole document.
-    out.reserve(2 + qsizetype(rowCount) * (128 + fileNameJson.size()));
+    out.reserve(2 + qsizetype(rowCount) * (112 + objectEnd.size()));
     out += u'[';
+    // Sized here once, not by a search for their end at every object.
+    static constexpr QStringView firstObject = u"{\"id\":\"";
+    static constexpr QStringView nextObject = u",{\"id\":\"";
+    static constexpr QStringView dataPlatii = u"\",\"dataPlatii\":\"";
+    static constexpr QStringView procesat = u"\",\"procesat\":\"";
+    static constexpr QStringView moneda = u"\",\"moneda\":\"";
     bool first = true;
     for (int row = 1; row < rowCount; ++row) {
         if (cells.isEmpty(row, kColumnId)) continue;
-        out += first ? QStringView(u"{\"id\":\"") : QStringView(u",{\"id\":\"");
+        out += first ? firstObject : nextObject;
         first = false;
         appendJsonCell(out, cells, row, kColumnId);
-        out += u"\",\"dataPlatii\":\"";
+        out += dataPlatii;
         appendJsonCell(out, cells, row, kColumnDataPlatii);
-        out += u"\",\"procesat\":\"";
+        out += procesat;
         appendJsonCell(out, cells, row, kColumnProcesat);
-        out += u"\",\"moneda\":\"";
+        out += moneda;
         appendJsonCell(out, cells, row, kColumnMoneda);
-        out += u"\",\"numeFisier\":";
-        out += fileNameJson;
-        out += u'}';
+        out += objectEnd;
     }
     out += u']';
     return out;

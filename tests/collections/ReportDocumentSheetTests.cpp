@@ -86,3 +86,35 @@ TEST(ReportDocumentSheet, TextCellsGetTheirEscapes) {
                           R"("numeFisier":"r\".csv"},{"id":"ș\tt","dataPlatii":"ț\"",)"
                           R"("procesat":"plain","moneda":"\u0001","numeFisier":"r\".csv"}])"));
 }
+
+// A character that needs an escape is found wherever it stands in a long text, and only those
+// characters are escaped: the control characters and the two marks, not a space, a DEL or a
+// character from the top of the 16-bit range.
+TEST(ReportDocumentSheet, LongTextsGetTheirEscapesWhereverTheCharacterStands) {
+    const QString plain = QStringLiteral("abcdefghijklmnopqrstuvwxyz0");  // 8, 8, 8 and 3
+    QStringList texts = {plain, QString(plain).append(QChar(0x7F)).append(QChar(0xFFFF)),
+                         QString(20, QChar(0x20)), QString(9, QChar(0x8000))};
+    for (const char16_t special : {u'\x1f', u'\x00', u'\n', u'"', u'\\'}) {
+        for (const int at : {0, 7, 8, 15, 16, 23, 24, 26}) {
+            QString text = plain;
+            text[at] = QChar(special);
+            texts << text;
+        }
+    }
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        sheet::TSpreadSheet document;
+        document.AddSheet()
+            .Rows()
+            .CreateItem(1)
+            .CreateCell(collections::kColumnId)
+            .SetAsString(text);
+        QString expected = QStringLiteral("[{\"id\":");
+        collections::appendJsonString(expected, text);
+        expected += QStringLiteral(
+            ",\"dataPlatii\":\"\",\"procesat\":\"\",\"moneda\":\"\",\"numeFisier\":\"r.csv\"}]");
+        EXPECT_EQ(collections::reportDocumentText(SheetReportCells(document.ActiveSheetAsTable()),
+                                                  "r.csv"),
+                  expected);
+    }
+}

@@ -219,6 +219,16 @@ bool usesDesignator(QStringView format) {
 // The number with zeros in front up to width characters (before a sign, as for -5 in three:
 // "0-5"); width is at most 4.
 void appendNumber(CharWriter& out, std::int64_t value, int width) {
+    if (value >= 0 && value < 100 && width <= 2) {  // a day, month, hour, minute or second
+        if (value < 10 && width < 2) {
+            *out.extend(1) = char16_t(u'0' + value);
+        } else {
+            char16_t* const at = out.extend(2);
+            at[0] = char16_t(u'0' + value / 10);
+            at[1] = char16_t(u'0' + value % 10);
+        }
+        return;
+    }
     std::uint64_t magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
     int length = value < 0 ? 2 : 1;
     for (std::uint64_t rest = magnitude / 10; rest != 0; rest /= 10) ++length;

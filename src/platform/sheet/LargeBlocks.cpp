@@ -14,8 +14,8 @@ namespace ledgora::sheet {
 void* mapLargeBlock(std::size_t bytes) {
     void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED) throw std::bad_alloc();
-    // Huge pages: a sheet of millions of cells faults its memory in 2 MiB at a time, not 4 KiB.
-    madvise(block, bytes, MADV_HUGEPAGE);
+    // No MADV_HUGEPAGE: where free memory is fragmented, the first fault of each huge page may
+    // compact memory synchronously, and a load once per run pays up to a second for that.
     return block;
 }
 

@@ -7,9 +7,7 @@ namespace ledgora::sheet {
 /// Blocks from this size on are mapped pages of their own (see PodArray).
 inline constexpr std::size_t kLargeBlockBytes = std::size_t(1) << 21;
 
-/// A large block of mapped pages that grows without copying; throws std::bad_alloc. The pages
-/// are asked to be huge ones: a sheet or a text of hundreds of megabytes then takes hundreds of
-/// page faults rather than tens of thousands.
+/// A large block of mapped pages that grows without copying; throws std::bad_alloc.
 void* mapLargeBlock(std::size_t bytes);
 void* remapLargeBlock(void* block, std::size_t oldBytes, std::size_t newBytes);
 void unmapLargeBlock(void* block, std::size_t bytes);

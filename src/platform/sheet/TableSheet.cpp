@@ -108,6 +108,9 @@ std::optional<TSpreadSheetCell> TSpreadSheetTableRow::Cells(int column) const {
     const std::int32_t* columns = m_sheet->m_cellColumns.data();
     const std::int32_t* first = columns + m_sheet->rowBegin(m_slot);
     const std::int32_t* last = columns + m_sheet->rowEnd(m_slot);
+    // A row filled from column 0 without gaps, as most report rows are, holds column c at c.
+    if (column >= 0 && column < last - first && first[column] == column)
+        return TSpreadSheetCell(m_sheet, std::uint32_t(first + column - columns), Index());
     const std::int32_t* at = std::lower_bound(first, last, column);
     if (at == last || *at != column) return std::nullopt;
     return TSpreadSheetCell(m_sheet, std::uint32_t(at - columns), Index());

@@ -31,7 +31,7 @@ public:
     /// The text, once decoded; it lives as long as the block.
     QStringView text() const { return {m_text, m_textCount}; }
     /// Gives back the memory of the text before `position`, which is never read again; whole
-    /// huge pages only, so that a call per line costs nothing between them.
+    /// 2 MiB steps only, so that a call per line costs nothing between them.
     void releaseTextBefore(const QChar* position);
 
 private:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -174,6 +175,36 @@ TEST(ValueFormatting, DateAndTimeInTheShortDateAndLongTimeFormats) {
 
     for (double outside : {-693594.0, 2958466.0, std::nan("")})
         EXPECT_THROW(dateTimeToText(outside, ro), EConvertError);
+}
+
+// Each field in one and in two letters, with one digit and with two, and the fields that are
+// written wider: zeros go in front up to the letters' count, and a longer number is whole.
+TEST(ValueFormatting, DateFieldsTakeTheWidthOfTheirLetters) {
+    const TFormatSettings us = usSettings();
+    const auto at = [](int year, int month, int day, int h, int m, int s, int ms) {
+        return double(QDate(1899, 12, 30).daysTo(QDate(year, month, day))) +
+               (((h * 60 + m) * 60 + s) * 1000 + ms) / 86400000.0;
+    };
+    const struct {
+        double value;
+        const char16_t* format;
+        const char* text;
+    } cases[] = {
+        {at(2005, 3, 4, 5, 6, 7, 8), u"d M yy H m s z", "4 3 05 5 6 7 8"},
+        {at(2005, 3, 4, 5, 6, 7, 8), u"dd MM yyyy HH mm ss zzz", "04 03 2005 05 06 07 008"},
+        {at(2024, 12, 31, 23, 59, 59, 999), u"d M yy H m s z", "31 12 24 23 59 59 999"},
+        {at(2024, 12, 31, 23, 59, 59, 999), u"dd MM yy HH mm ss zz", "31 12 24 23 59 59 999"},
+        {at(2024, 1, 10, 10, 0, 0, 45), u"d/M h:mm t zz", "10/1 10:00 AM 045"},
+        {at(2024, 1, 10, 0, 9, 0, 0), u"h:m hh", "0:9 00"},
+        {at(2024, 1, 10, 0, 9, 0, 0), u"h:m hh t", "12:9 12 AM"},
+        {at(2000, 1, 1, 12, 0, 0, 0), u"yy yyyy h", "00 2000 12"},
+        {at(1, 1, 1, 0, 0, 0, 0), u"yy yyyy d", "01 0001 1"},
+        {at(9999, 12, 31, 0, 0, 0, 0), u"yy yyyy", "99 9999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(formatDateTime(QStringView(c.format), c.value, us), QString::fromLatin1(c.text));
+    }
 }
 
 }  // namespace

@@ -127,6 +127,12 @@ TEST(TableSheet, RandomFillingMatchesAPlainMap) {
         expected[{row, column}] = value;
     }
     ASSERT_EQ(sheet.CellCount(), expected.size());
+    // Every place, filled or not, and a column past the last: rows are dense and sparse here.
+    for (int row = 0; row < 61; ++row) {
+        for (int column = 0; column < 41; ++column)
+            EXPECT_EQ(bool(sheet.Cell(row, column)), expected.count({row, column}) == 1)
+                << row << "," << column;
+    }
     for (const auto& [at, value] : expected) {
         const auto cell = sheet.Cell(at.first, at.second);
         ASSERT_TRUE(cell);
