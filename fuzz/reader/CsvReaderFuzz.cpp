@@ -30,18 +30,18 @@ void check(bool condition) {
 
 void checkSheet(const sheet::TSpreadSheetTableView& table) {
     int lastRow = -1;
-    for (std::size_t r = 0; r < table.RowObjectCount(); ++r) {
-        const sheet::TSpreadSheetTableRow row = table.RowAt(r);
+    for (std::size_t r = 0; r < table.rowObjectCount(); ++r) {
+        const sheet::TSpreadSheetTableRow row = table.rowAt(r);
         check(row.Index() > lastRow);
         lastRow = row.Index();
-        check(row.CellCount() > 0);
+        check(row.cellCount() > 0);
         int lastColumn = -1;
-        for (int c = 0; c < row.CellCount(); ++c) {
-            const sheet::TSpreadSheetCell cell = row.CellAt(c);
-            check(cell.ColumnIndex() > lastColumn);
-            lastColumn = cell.ColumnIndex();
+        for (int c = 0; c < row.cellCount(); ++c) {
+            const sheet::TSpreadSheetCell cell = row.cellAt(c);
+            check(cell.columnIndex() > lastColumn);
+            lastColumn = cell.columnIndex();
             check(!cell.IsEmpty());
-            if (cell.Kind() == sheet::CellKind::Text) check(!cell.Text().isEmpty());
+            if (cell.kind() == sheet::CellKind::Text) check(!cell.text().isEmpty());
             try {
                 // The document's way of reading a cell's text gives the very same text.
                 QString appended = QStringLiteral("x");
@@ -50,7 +50,7 @@ void checkSheet(const sheet::TSpreadSheetTableView& table) {
             } catch (const locale::EConvertError&) {
                 // a date-time beyond year 9999 has no text form
             }
-            check(table.Cell(row.Index(), cell.ColumnIndex()).has_value());
+            check(table.cell(row.Index(), cell.columnIndex()).has_value());
         }
     }
     check(table.Rows().Count() == lastRow + 1);

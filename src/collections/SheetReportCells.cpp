@@ -24,8 +24,8 @@ std::optional<sheet::TSpreadSheetCell> SheetReportCells::cellAt(int row, int col
         // Rows are read one after the other: the row object after the last one found is most
         // often the one asked for.
         const std::size_t next = m_row ? m_row->slot() + 1 : 0;
-        if (next < m_sheet->RowObjectCount() && m_sheet->RowAt(next).Index() == row)
-            m_row = m_sheet->RowAt(next);
+        if (next < m_sheet->rowObjectCount() && m_sheet->rowAt(next).Index() == row)
+            m_row = m_sheet->rowAt(next);
         else
             m_row = m_sheet->Rows().Items(row);
         m_rowIndex = row;

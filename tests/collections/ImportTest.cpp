@@ -144,7 +144,7 @@ TEST(ImportAll, ProcedureMakingATemporaryTableSucceedsOnEveryCall) {
 
     EXPECT_TRUE(f.sink.errors.isEmpty()) << f.sink.errors.join('\n').toStdString();
     EXPECT_EQ(f.importCalls(), QStringList({"T-1", "T-2", "T-3", "T-4", "T-5"}));
-    for (const QString& id : {"T-1", "T-2", "T-3", "T-4", "T-5"})
+    for (const QString id : {"T-1", "T-2", "T-3", "T-4", "T-5"})
         EXPECT_EQ(f.stored(id, "tip_doc_kiv"), "INC") << id.toStdString();
 }
 

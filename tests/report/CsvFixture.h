@@ -45,7 +45,7 @@ protected:
 
     /// The text of the active sheet's cell, empty where the sheet holds none.
     QString text(int row, int column) const {
-        const auto cell = document.ActiveSheetAsTable()->Cell(row, column);
+        const auto cell = document.ActiveSheetAsTable()->cell(row, column);
         return cell ? cell->AsString() : QString();
     }
 

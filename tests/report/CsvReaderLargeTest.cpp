@@ -51,23 +51,23 @@ TEST_F(CsvReaderLarge, EveryValueInItsCellWithItsKindWhateverTheEncoding) {
         load(report(utf8Mark));
         const auto* sheet = document.ActiveSheetAsTable();
         ASSERT_EQ(sheet->Rows().Count(), kRows);
-        ASSERT_EQ(sheet->CellCount(), std::size_t(kRows - kRows / 1000) * 6);
+        ASSERT_EQ(sheet->cellCount(), std::size_t(kRows - kRows / 1000) * 6);
         for (int i = 0; i < kRows; ++i) {
             if (i % 1000 == 500) {
-                ASSERT_FALSE(sheet->Cell(i, 0)) << i;
+                ASSERT_FALSE(sheet->cell(i, 0)) << i;
                 continue;
             }
-            const auto number = sheet->Cell(i, 0);
+            const auto number = sheet->cell(i, 0);
             ASSERT_TRUE(number) << i;
             ASSERT_EQ(number->AsVariant(), ledgora::sheet::CellValue::number(i)) << i;
-            ASSERT_EQ(sheet->Cell(i, 1)->AsString(), QStringLiteral("name%1").arg(i));
-            ASSERT_EQ(sheet->Cell(i, 2)->Kind(), CellKind::Text);
-            ASSERT_EQ(sheet->Cell(i, 2)->AsString(), QStringLiteral("quoted, %1").arg(i));
-            ASSERT_EQ(sheet->Cell(i, 3)->AsVariant(), ledgora::sheet::CellValue::number(12.5));
-            ASSERT_EQ(sheet->Cell(i, 4)->AsVariant(),
+            ASSERT_EQ(sheet->cell(i, 1)->AsString(), QStringLiteral("name%1").arg(i));
+            ASSERT_EQ(sheet->cell(i, 2)->kind(), CellKind::Text);
+            ASSERT_EQ(sheet->cell(i, 2)->AsString(), QStringLiteral("quoted, %1").arg(i));
+            ASSERT_EQ(sheet->cell(i, 3)->AsVariant(), ledgora::sheet::CellValue::number(12.5));
+            ASSERT_EQ(sheet->cell(i, 4)->AsVariant(),
                       ledgora::sheet::CellValue::dateTime(dateTime));
-            ASSERT_FALSE(sheet->Cell(i, 5));
-            ASSERT_EQ(sheet->Cell(i, 6)->AsVariant(), ledgora::sheet::CellValue::boolean(true));
+            ASSERT_FALSE(sheet->cell(i, 5));
+            ASSERT_EQ(sheet->cell(i, 6)->AsVariant(), ledgora::sheet::CellValue::boolean(true));
         }
         EXPECT_FALSE(document.HasState(ledgora::sheet::sssReadingCells));
     }

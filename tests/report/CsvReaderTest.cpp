@@ -25,13 +25,13 @@ protected:
     QString dump() const {
         const auto* sheet = document.ActiveSheetAsTable();
         QStringList cells;
-        for (std::size_t r = 0; r < sheet->RowObjectCount(); ++r) {
-            const auto row = sheet->RowAt(r);
-            for (int c = 0; c < row.CellCount(); ++c) {
-                const auto cell = row.CellAt(c);
+        for (std::size_t r = 0; r < sheet->rowObjectCount(); ++r) {
+            const auto row = sheet->rowAt(r);
+            for (int c = 0; c < row.cellCount(); ++c) {
+                const auto cell = row.cellAt(c);
                 cells << QStringLiteral("%1,%2=%3")
-                             .arg(cell.RowIndex())
-                             .arg(cell.ColumnIndex())
+                             .arg(cell.rowIndex())
+                             .arg(cell.columnIndex())
                              .arg(ledgora::test::toNotation(cell.AsString()));
             }
         }
@@ -103,9 +103,9 @@ TEST_F(CsvReader, QuotedValuesStayTextAndUnquotedOnesAreRecognised) {
         {12, CellKind::Number, "5"},
     };
     for (const Case& c : cases) {
-        const auto cell = document.ActiveSheetAsTable()->Cell(0, c.column);
+        const auto cell = document.ActiveSheetAsTable()->cell(0, c.column);
         ASSERT_TRUE(cell) << c.column;
-        EXPECT_EQ(cell->Kind(), c.kind) << c.column;
+        EXPECT_EQ(cell->kind(), c.kind) << c.column;
         EXPECT_EQ(cell->AsString(), QString::fromUtf8(c.text)) << c.column;
     }
 }
@@ -224,8 +224,8 @@ TEST_F(CsvReader, ReadDataAddsOneSheetExceptForAnEmptyStream) {
     stream.SetPosition(5);
     TSpreadSheetCSVReader reader(spreadSheet, stream);
     reader.ReadData();
-    EXPECT_EQ(spreadSheet.ActiveSheetAsTable()->Cell(0, 0)->AsString(), QStringLiteral("a"));
-    EXPECT_EQ(spreadSheet.ActiveSheetAsTable()->Cell(1, 0)->AsString(), QStringLiteral("b"));
+    EXPECT_EQ(spreadSheet.ActiveSheetAsTable()->cell(0, 0)->AsString(), QStringLiteral("a"));
+    EXPECT_EQ(spreadSheet.ActiveSheetAsTable()->cell(1, 0)->AsString(), QStringLiteral("b"));
 }
 
 TEST_F(CsvReader, StreamsOf2GiBOrMoreAreRefusedBeforeReading) {
@@ -327,8 +327,8 @@ TEST_F(CsvReader, RefusedValueWinsOverALaterCancel) {
                  line);
             ADD_FAILURE() << "the load did not fail";
         } catch (const std::exception& e) {
-            EXPECT_STREQ(e.what(), withRefused ? "'1E15' is not a valid currency value"
-                                               : "cancelled");
+            EXPECT_STREQ(e.what(),
+                         withRefused ? "'1E15' is not a valid currency value" : "cancelled");
         }
         document.OnProgress = nullptr;
         EXPECT_EQ(dump(), QStringLiteral("0,0=k e p t; rows 1"));
@@ -354,7 +354,7 @@ TEST_F(CsvReader, FileTruncatedDuringTheLoadGivesTheFileAsRead) {
     ASSERT_TRUE(truncated);
     const auto* sheet = document.ActiveSheetAsTable();
     EXPECT_EQ(sheet->Rows().Count(), 2000);
-    EXPECT_EQ(sheet->CellCount(), 6000u);
+    EXPECT_EQ(sheet->cellCount(), 6000u);
     EXPECT_EQ(text(1999, 0), QStringLiteral("line1999"));
     EXPECT_EQ(text(1999, 1), QStringLiteral("\u0219"));
     EXPECT_EQ(text(1999, 2), QStringLiteral("1.5"));
@@ -375,19 +375,23 @@ TEST_F(CsvReader, StreamCutBeforeTheReadGivesWhatTheReadFound) {
     {
         TSpreadSheet spreadSheet;
         CutStream stream;
-        stream.bytes = "\xEF\xBB\xBF" "a,b\r\nc,d";
+        stream.bytes =
+            "\xEF\xBB\xBF"
+            "a,b\r\nc,d";
         TSpreadSheetCSVReader reader(spreadSheet, stream);
         reader.ReadData();
         const auto* sheet = spreadSheet.ActiveSheetAsTable();
         ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->Rows().Count(), 2);
-        EXPECT_EQ(sheet->Cell(1, 1)->AsString(), QStringLiteral("d"));
+        EXPECT_EQ(sheet->cell(1, 1)->AsString(), QStringLiteral("d"));
     }
     {
         // Cut inside a letter of two bytes.
         TSpreadSheet spreadSheet;
         CutStream stream;
-        stream.bytes = "\xEF\xBB\xBF" "a,\xC8";
+        stream.bytes =
+            "\xEF\xBB\xBF"
+            "a,\xC8";
         TSpreadSheetCSVReader reader(spreadSheet, stream);
         try {
             reader.ReadData();

@@ -48,9 +48,9 @@ QString kindName(sheet::CellKind kind) {
 
 QString rawCellText(const sheet::TSpreadSheetCell& cell) {
     const sheet::CellValue value = cell.AsVariant();
-    switch (cell.Kind()) {
+    switch (cell.kind()) {
         case sheet::CellKind::Text:
-            return cell.Text();
+            return cell.text();
         case sheet::CellKind::Number:
         case sheet::CellKind::DateTime:
             return QString::asprintf("%.17g", value.asDouble());

@@ -34,16 +34,16 @@ int main(int argc, char** argv) {
         document.LoadFromFile(arguments.first());
         const sheet::TSpreadSheetTableView* table = document.ActiveSheetAsTable();
         out += "rows " + QByteArray::number(table ? table->Rows().Count() : 0) + '\n';
-        for (std::size_t r = 0; table && r < table->RowObjectCount(); ++r) {
-            const sheet::TSpreadSheetTableRow row = table->RowAt(r);
-            for (int c = 0; c < row.CellCount(); ++c) {
-                const sheet::TSpreadSheetCell cell = row.CellAt(c);
+        for (std::size_t r = 0; table && r < table->rowObjectCount(); ++r) {
+            const sheet::TSpreadSheetTableRow row = table->rowAt(r);
+            for (int c = 0; c < row.cellCount(); ++c) {
+                const sheet::TSpreadSheetCell cell = row.cellAt(c);
                 if (cell.IsEmpty()) continue;
                 const QString text = raw ? tools::rawCellText(cell) : cell.AsString();
                 out += QStringLiteral("%1\t%2\t%3\t%4\n")
-                           .arg(cell.RowIndex())
-                           .arg(cell.ColumnIndex())
-                           .arg(tools::kindName(cell.Kind()), tools::escapeCellText(text))
+                           .arg(cell.rowIndex())
+                           .arg(cell.columnIndex())
+                           .arg(tools::kindName(cell.kind()), tools::escapeCellText(text))
                            .toUtf8();
             }
         }

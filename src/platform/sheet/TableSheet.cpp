@@ -50,9 +50,9 @@ bool narrowToLatin1(const char16_t* in, std::size_t length, char* out) {
 
 // --- cells ---
 
-int TSpreadSheetCell::ColumnIndex() const { return m_sheet->m_cellColumns[m_cell]; }
+int TSpreadSheetCell::columnIndex() const { return m_sheet->m_cellColumns[m_cell]; }
 
-CellKind TSpreadSheetCell::Kind() const {
+CellKind TSpreadSheetCell::kind() const {
     switch (m_sheet->m_cellKinds[m_cell]) {
         case TSpreadSheetTableView::Latin1Text:
         case TSpreadSheetTableView::Utf16Text:
@@ -86,15 +86,15 @@ CellValue TSpreadSheetCell::AsVariant() const {
     }
 }
 
-QString TSpreadSheetCell::Text() const { return m_sheet->storedText(m_cell); }
+QString TSpreadSheetCell::text() const { return m_sheet->storedText(m_cell); }
 
 QString TSpreadSheetCell::AsString() const {
-    if (Kind() == CellKind::Text) return Text();
+    if (kind() == CellKind::Text) return text();
     return cellValueText(AsVariant());
 }
 
 void TSpreadSheetCell::appendAsString(QString& out) const {
-    if (Kind() == CellKind::Text)
+    if (kind() == CellKind::Text)
         m_sheet->appendStoredText(out, m_cell);
     else
         appendCellValueText(out, AsVariant());
@@ -116,11 +116,11 @@ std::optional<TSpreadSheetCell> TSpreadSheetTableRow::Cells(int column) const {
     return TSpreadSheetCell(m_sheet, std::uint32_t(at - columns), Index());
 }
 
-int TSpreadSheetTableRow::CellCount() const {
+int TSpreadSheetTableRow::cellCount() const {
     return int(m_sheet->rowEnd(m_slot) - m_sheet->rowBegin(m_slot));
 }
 
-TSpreadSheetCell TSpreadSheetTableRow::CellAt(int i) const {
+TSpreadSheetCell TSpreadSheetTableRow::cellAt(int i) const {
     return TSpreadSheetCell(m_sheet, m_sheet->rowBegin(m_slot) + std::uint32_t(i), Index());
 }
 

@@ -25,11 +25,11 @@ class TSpreadSheetTableView;
 /// in the same sheet, or the sheet goes away.
 class TSpreadSheetCell {
 public:
-    int RowIndex() const { return m_row; }
-    int ColumnIndex() const;
-    CellKind Kind() const;
+    int rowIndex() const { return m_row; }
+    int columnIndex() const;
+    CellKind kind() const;
     /// True for a cell that holds no value.
-    bool IsEmpty() const { return Kind() == CellKind::Empty; }
+    bool IsEmpty() const { return kind() == CellKind::Empty; }
     /// The typed value; null for an empty cell and for text.
     CellValue AsVariant() const;
     /// The text of the cell under the application-wide regional settings: the text unchanged, a
@@ -38,7 +38,7 @@ public:
     /// Appends what AsString gives to out, without a text of its own in between.
     void appendAsString(QString& out) const;
     /// The stored text itself; empty unless the cell holds text.
-    QString Text() const;
+    QString text() const;
 
     /// Stores a typed value; the null value empties the cell.
     inline void SetAsVariant(const CellValue& value);
@@ -60,15 +60,15 @@ private:
 class TSpreadSheetTableRow {
 public:
     inline int Index() const;
-    /// The row's place among the sheet's row objects: RowAt(slot()) is this row.
+    /// The row's place among the sheet's row objects: rowAt(slot()) is this row.
     std::size_t slot() const { return m_slot; }
     /// The cell at column, created when absent (its column with it).
     inline TSpreadSheetCell CreateCell(int column);
     /// The cell at column, if the row has one.
     std::optional<TSpreadSheetCell> Cells(int column) const;
-    int CellCount() const;
-    /// The row's i-th cell in column order, 0 <= i < CellCount().
-    TSpreadSheetCell CellAt(int i) const;
+    int cellCount() const;
+    /// The row's i-th cell in column order, 0 <= i < cellCount().
+    TSpreadSheetCell cellAt(int i) const;
 
 private:
     friend class TSpreadSheetTableView;
@@ -148,15 +148,15 @@ public:
     ColumnList Columns() const { return ColumnList(const_cast<TSpreadSheetTableView*>(this)); }
 
     /// The cell at (row, column), if the sheet holds one.
-    std::optional<TSpreadSheetCell> Cell(int row, int column) const {
+    std::optional<TSpreadSheetCell> cell(int row, int column) const {
         return findCell(row, column);
     }
     /// Number of cells held.
-    std::size_t CellCount() const { return m_cellColumns.size(); }
+    std::size_t cellCount() const { return m_cellColumns.size(); }
     /// Number of row objects held.
-    std::size_t RowObjectCount() const { return m_rowIndexes.size(); }
-    /// The i-th row object in index order, 0 <= i < RowObjectCount().
-    TSpreadSheetTableRow RowAt(std::size_t i) const {
+    std::size_t rowObjectCount() const { return m_rowIndexes.size(); }
+    /// The i-th row object in index order, 0 <= i < rowObjectCount().
+    TSpreadSheetTableRow rowAt(std::size_t i) const {
         return TSpreadSheetTableRow(const_cast<TSpreadSheetTableView*>(this), std::uint32_t(i));
     }
 

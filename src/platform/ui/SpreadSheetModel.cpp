@@ -25,7 +25,7 @@ int SpreadSheetModel::columnCount(const QModelIndex& parent) const {
 
 QVariant SpreadSheetModel::data(const QModelIndex& index, int role) const {
     if (!m_sheet || !index.isValid() || role != Qt::DisplayRole) return QVariant();
-    const auto cell = m_sheet->Cell(index.row(), index.column());
+    const auto cell = m_sheet->cell(index.row(), index.column());
     if (!cell) return QVariant();
     try {
         return cell->AsString();

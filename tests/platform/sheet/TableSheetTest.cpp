@@ -20,27 +20,27 @@ TEST(TableSheet, RowsAndCellsCreatedInAnyOrderAreFoundByIndex) {
 
     EXPECT_EQ(sheet.Rows().Count(), 10);
     EXPECT_EQ(sheet.Columns().Count(), 8);
-    EXPECT_EQ(sheet.CellCount(), 4u);
-    EXPECT_EQ(sheet.Cell(5, 3)->AsString(), QStringLiteral("r5c3"));
-    EXPECT_EQ(sheet.Cell(5, 0)->AsString(), QStringLiteral("r5c0"));
-    EXPECT_EQ(sheet.Cell(2, 7)->AsString(), QStringLiteral("r2c7"));
-    EXPECT_EQ(sheet.Cell(2, 1)->AsString(), QStringLiteral("r2c1"));
-    EXPECT_FALSE(sheet.Cell(2, 3));
-    EXPECT_FALSE(sheet.Cell(3, 0));
-    EXPECT_FALSE(sheet.Cell(-1, 0));
+    EXPECT_EQ(sheet.cellCount(), 4u);
+    EXPECT_EQ(sheet.cell(5, 3)->AsString(), QStringLiteral("r5c3"));
+    EXPECT_EQ(sheet.cell(5, 0)->AsString(), QStringLiteral("r5c0"));
+    EXPECT_EQ(sheet.cell(2, 7)->AsString(), QStringLiteral("r2c7"));
+    EXPECT_EQ(sheet.cell(2, 1)->AsString(), QStringLiteral("r2c1"));
+    EXPECT_FALSE(sheet.cell(2, 3));
+    EXPECT_FALSE(sheet.cell(3, 0));
+    EXPECT_FALSE(sheet.cell(-1, 0));
     EXPECT_FALSE(sheet.Columns().Items(2));
     ASSERT_TRUE(sheet.Columns().Items(7));
     EXPECT_EQ(sheet.Columns().Items(7)->Cells(2)->AsString(), QStringLiteral("r2c7"));
     EXPECT_FALSE(sheet.Columns().Items(7)->Cells(5));
     const auto row = sheet.Rows().Items(5);
     ASSERT_TRUE(row);
-    ASSERT_EQ(row->CellCount(), 2);
-    EXPECT_EQ(row->CellAt(0).ColumnIndex(), 0);
-    EXPECT_EQ(row->CellAt(1).ColumnIndex(), 3);
-    EXPECT_EQ(row->CellAt(1).RowIndex(), 5);
+    ASSERT_EQ(row->cellCount(), 2);
+    EXPECT_EQ(row->cellAt(0).columnIndex(), 0);
+    EXPECT_EQ(row->cellAt(1).columnIndex(), 3);
+    EXPECT_EQ(row->cellAt(1).rowIndex(), 5);
     // Creating an existing cell gives it back unchanged.
     EXPECT_EQ(sheet.Rows().CreateItem(5).CreateCell(3).AsString(), QStringLiteral("r5c3"));
-    EXPECT_EQ(sheet.CellCount(), 4u);
+    EXPECT_EQ(sheet.cellCount(), 4u);
 }
 
 TEST(TableSheet, CellsHoldEachKindOfValue) {
@@ -58,25 +58,25 @@ TEST(TableSheet, CellsHoldEachKindOfValue) {
     row.CreateCell(6).SetAsString(u"");
     row.CreateCell(7);
 
-    EXPECT_EQ(sheet.Cell(0, 0)->Kind(), CellKind::Text);
-    EXPECT_EQ(sheet.Cell(0, 0)->Text(), wide);
-    EXPECT_EQ(sheet.Cell(0, 1)->Text(), latin);
-    EXPECT_EQ(sheet.Cell(0, 2)->AsVariant(), CellValue::number(-12.5));
-    EXPECT_EQ(sheet.Cell(0, 3)->AsVariant(), CellValue::currency(-1234567890123));
-    EXPECT_EQ(sheet.Cell(0, 4)->AsVariant(), CellValue::boolean(true));
-    EXPECT_EQ(sheet.Cell(0, 5)->AsVariant(), CellValue::dateTime(45306.75));
-    EXPECT_EQ(sheet.Cell(0, 6)->Kind(), CellKind::Text);
-    EXPECT_TRUE(sheet.Cell(0, 7)->IsEmpty());
-    EXPECT_FALSE(sheet.Cell(0, 0)->IsEmpty());
-    EXPECT_TRUE(sheet.Cell(0, 2)->Text().isEmpty());
+    EXPECT_EQ(sheet.cell(0, 0)->kind(), CellKind::Text);
+    EXPECT_EQ(sheet.cell(0, 0)->text(), wide);
+    EXPECT_EQ(sheet.cell(0, 1)->text(), latin);
+    EXPECT_EQ(sheet.cell(0, 2)->AsVariant(), CellValue::number(-12.5));
+    EXPECT_EQ(sheet.cell(0, 3)->AsVariant(), CellValue::currency(-1234567890123));
+    EXPECT_EQ(sheet.cell(0, 4)->AsVariant(), CellValue::boolean(true));
+    EXPECT_EQ(sheet.cell(0, 5)->AsVariant(), CellValue::dateTime(45306.75));
+    EXPECT_EQ(sheet.cell(0, 6)->kind(), CellKind::Text);
+    EXPECT_TRUE(sheet.cell(0, 7)->IsEmpty());
+    EXPECT_FALSE(sheet.cell(0, 0)->IsEmpty());
+    EXPECT_TRUE(sheet.cell(0, 2)->text().isEmpty());
 
     // A cell takes a new value of another kind, and the null value empties it.
     row.CreateCell(2).SetAsString(u"now text");
     row.CreateCell(0).SetAsVariant(CellValue::number(1));
     row.CreateCell(4).SetAsVariant(CellValue());
-    EXPECT_EQ(sheet.Cell(0, 2)->Text(), QStringLiteral("now text"));
-    EXPECT_EQ(sheet.Cell(0, 0)->AsVariant(), CellValue::number(1));
-    EXPECT_TRUE(sheet.Cell(0, 4)->IsEmpty());
+    EXPECT_EQ(sheet.cell(0, 2)->text(), QStringLiteral("now text"));
+    EXPECT_EQ(sheet.cell(0, 0)->AsVariant(), CellValue::number(1));
+    EXPECT_TRUE(sheet.cell(0, 4)->IsEmpty());
 }
 
 // Texts of every length up to a few blocks of eight, with one character beyond Latin-1 (or the
@@ -92,7 +92,7 @@ TEST(TableSheet, TextsKeepEveryCharacterWhereverAWideOneStands) {
                 for (int i = 0; i < length; ++i) text += QChar(u'a' + i % 26);
                 text[at] = QChar(odd);
                 sheet.Rows().CreateItem(row).CreateCell(0).SetAsString(text);
-                ASSERT_EQ(sheet.Cell(row, 0)->Text(), text) << length << " " << at;
+                ASSERT_EQ(sheet.cell(row, 0)->text(), text) << length << " " << at;
                 ++row;
             }
         }
@@ -108,7 +108,7 @@ TEST(TableSheet, FarRowsAndColumnsCostNoDenseStorage) {
     EXPECT_EQ(sheet.Columns().Count(), 1'500'000'001);
     EXPECT_TRUE(sheet.Columns().Items(70'000));
     EXPECT_FALSE(sheet.Columns().Items(70'001));
-    EXPECT_EQ(sheet.Cell(2'000'000'000, 1'500'000'000)->AsString(), QStringLiteral("far"));
+    EXPECT_EQ(sheet.cell(2'000'000'000, 1'500'000'000)->AsString(), QStringLiteral("far"));
     EXPECT_LT(sheet.memory().cellBytes, 4096u);
 }
 
@@ -126,26 +126,26 @@ TEST(TableSheet, RandomFillingMatchesAPlainMap) {
         sheet.Rows().CreateItem(row).CreateCell(column).SetAsString(value);
         expected[{row, column}] = value;
     }
-    ASSERT_EQ(sheet.CellCount(), expected.size());
+    ASSERT_EQ(sheet.cellCount(), expected.size());
     // Every place, filled or not, and a column past the last: rows are dense and sparse here.
     for (int row = 0; row < 61; ++row) {
         for (int column = 0; column < 41; ++column)
-            EXPECT_EQ(bool(sheet.Cell(row, column)), expected.count({row, column}) == 1)
+            EXPECT_EQ(bool(sheet.cell(row, column)), expected.count({row, column}) == 1)
                 << row << "," << column;
     }
     for (const auto& [at, value] : expected) {
-        const auto cell = sheet.Cell(at.first, at.second);
+        const auto cell = sheet.cell(at.first, at.second);
         ASSERT_TRUE(cell);
-        EXPECT_EQ(cell->Text(), value);
-        EXPECT_EQ(cell->RowIndex(), at.first);
-        EXPECT_EQ(cell->ColumnIndex(), at.second);
+        EXPECT_EQ(cell->text(), value);
+        EXPECT_EQ(cell->rowIndex(), at.first);
+        EXPECT_EQ(cell->columnIndex(), at.second);
     }
     // Row-major walk gives the same order as the map.
     auto next = expected.begin();
-    for (std::size_t r = 0; r < sheet.RowObjectCount(); ++r) {
-        const TSpreadSheetTableRow row = sheet.RowAt(r);
-        for (int c = 0; c < row.CellCount(); ++c, ++next)
-            EXPECT_EQ(std::make_pair(row.Index(), row.CellAt(c).ColumnIndex()), next->first);
+    for (std::size_t r = 0; r < sheet.rowObjectCount(); ++r) {
+        const TSpreadSheetTableRow row = sheet.rowAt(r);
+        for (int c = 0; c < row.cellCount(); ++c, ++next)
+            EXPECT_EQ(std::make_pair(row.Index(), row.cellAt(c).columnIndex()), next->first);
     }
     EXPECT_EQ(next, expected.end());
 }
