@@ -108,6 +108,12 @@ FROM (
         SELECT t.nr, t.id, t.moneda, t.nume_fisier, t.data_platii_text, t.procesat_text,
                t.date_text, t.amount_text,
                CASE
+               -- The processor's own forms, told apart without the dear pattern below: the
+               -- text without its digits is just the separators, where the form has them.
+               WHEN (t.date_text LIKE '__.__.____ __:__:__'
+                     AND translate(t.date_text, '0123456789', '') = '.. ::')
+                    OR (t.date_text LIKE '__.__.____'
+                        AND translate(t.date_text, '0123456789', '') = '..') THEN '.'
                WHEN substr(t.date_text, 5, 1) = '-' THEN
                    CASE WHEN t.date_text ~ ('^\d{4}-\d{1,2}-\d{1,2}'
                                             '(T\d{2}:\d{2}(:\d{2}(\.\d+)?)?)?'
@@ -168,37 +174,38 @@ FROM (
 ) AS v
 $$;
 
+-- Whether the report's slashed dates whose order the session does not give are day first: the
+-- order of the first one that reads only one way (a first field above 12 is a day, a second one
+-- a month); NULL when none does. A read of the report of its own, made only for callers that do
+-- not give the order.
+CREATE FUNCTION kasvira_c_slashed_day_first(report json) RETURNS boolean
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+SELECT r.first_field > 12
+FROM kasvira_c_report_rows(report, kasvira_c_session_date_order(),
+                           kasvira_c_session_decimal_separator()) AS r
+WHERE r.day_first IS NULL
+  AND ((r.first_field > 12 AND r.second_field BETWEEN 1 AND 12)
+       OR (r.second_field > 12 AND r.first_field BETWEEN 1 AND 12))
+ORDER BY r.nr
+LIMIT 1
+$$;
+
 -- The rows of an uploaded report as they are logged, with what refuses a row: a missing id, an
 -- id in exponent notation, a date that reads both ways, no date, no amount, an ambiguous amount;
 -- and whether its id is logged already.
 --
--- A date with slashes whose order the session does not give takes the order of the report's
--- first slashed date that reads only one way (a first field above 12 is a day, a second one a
--- month); with none, a date that reads both ways (5/1/2024) is ambiguous, one that reads the same
--- both ways (5/5/2024) is not.
-CREATE FUNCTION kasvira_c_checked_rows(report json)
+-- A date with slashes whose order the session does not give takes p_slashed_day_first (see
+-- kasvira_c_slashed_day_first); without it, a date that reads both ways (5/1/2024) is ambiguous,
+-- one that reads the same both ways (5/5/2024) is not.
+CREATE FUNCTION kasvira_c_checked_rows(report json, p_slashed_day_first boolean)
 RETURNS TABLE (nr bigint, id text, data_platii_text text, procesat_text text, data_platii date,
                procesat double precision, moneda text, nume_fisier text, id_missing boolean,
                id_exponent boolean, date_ambiguous boolean, procesat_ambiguous boolean,
                logged_already boolean)
 LANGUAGE sql STABLE PARALLEL SAFE AS $$
-WITH report_rows AS MATERIALIZED (
-    SELECT r.*
-    FROM kasvira_c_report_rows(report, kasvira_c_session_date_order(),
-                               kasvira_c_session_decimal_separator()) AS r
-),
-settled AS (
-    SELECT r.first_field > 12 AS day_first
-    FROM report_rows AS r
-    WHERE r.day_first IS NULL
-      AND ((r.first_field > 12 AND r.second_field BETWEEN 1 AND 12)
-           OR (r.second_field > 12 AND r.first_field BETWEEN 1 AND 12))
-    ORDER BY r.nr
-    LIMIT 1
-)
 SELECT r.nr, r.id, r.data_platii_text, r.procesat_text,
-       CASE WHEN o.day_first THEN kasvira_c_date(r.year, r.second_field, r.first_field)
-            WHEN NOT o.day_first OR r.first_field = r.second_field
+       CASE WHEN r.day_first THEN kasvira_c_date(r.year, r.second_field, r.first_field)
+            WHEN NOT r.day_first OR r.first_field = r.second_field
                 THEN kasvira_c_date(r.year, r.first_field, r.second_field)
        END,
        r.procesat, r.moneda, r.nume_fisier,
@@ -206,22 +213,31 @@ SELECT r.nr, r.id, r.data_platii_text, r.procesat_text,
        -- A long number read by a spreadsheet has lost its last digits.
        strpos(r.id, 'e') + strpos(r.id, 'E') > 0
            AND r.id ~ '^\s*[+-]?\d+([.,]\d+)?[eE][+-]?\d+\s*$',
-       o.day_first IS NULL AND r.first_field <> r.second_field
+       r.day_first IS NULL AND r.first_field <> r.second_field
            AND r.first_field BETWEEN 1 AND 12 AND r.second_field BETWEEN 1 AND 12,
        r.procesat_ambiguous,
        EXISTS (SELECT FROM log_kasvira_c AS l WHERE l.id = r.id)
-FROM report_rows AS r
-CROSS JOIN LATERAL (SELECT coalesce(r.day_first, (SELECT s.day_first FROM settled AS s)))
-    AS o(day_first)
+FROM (
+    SELECT r.nr, r.id, r.data_platii_text, r.procesat_text, r.year, r.first_field,
+           r.second_field, coalesce(r.day_first, p_slashed_day_first) AS day_first, r.procesat,
+           r.procesat_ambiguous, r.moneda, r.nume_fisier
+    FROM kasvira_c_report_rows(report, kasvira_c_session_date_order(),
+                               kasvira_c_session_decimal_separator()) AS r
+    OFFSET 0
+) AS r
 $$;
 
 -- Logs every collection of an uploaded report (see kasvira_c_report_rows and
 -- kasvira_c_checked_rows). An id logged already is left as it is. A row that cannot be read
 -- refuses the whole report: nothing of it is logged.
+--
+-- Its statements are planned for any report: planned around the document itself, a call spent
+-- as long planning as reading a tenth of its rows.
 CREATE FUNCTION o_kasvira_c_log_ins(pjsonincaskasvirac text) RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
     report json;
+    slashed_day_first boolean;
     bad record;
 BEGIN
     BEGIN
@@ -233,11 +249,16 @@ BEGIN
         RAISE EXCEPTION 'Raportul de incasari trebuie sa fie o lista JSON de incasari';
     END IF;
 
-    -- Each row is read and checked once. The rows are logged in the same statement that looks
-    -- for the first unreadable one; refusing the report below undoes the logging with the call.
+    -- Each row is read and checked once (and read once more before, for a caller that does not
+    -- give the date order). The rows are logged in the same statement that looks for the first
+    -- unreadable one; refusing the report below undoes the logging with the call.
     BEGIN
+        IF kasvira_c_session_date_order() IS DISTINCT FROM 'DMY'
+           AND kasvira_c_session_date_order() IS DISTINCT FROM 'MDY' THEN
+            slashed_day_first := kasvira_c_slashed_day_first(report);
+        END IF;
         WITH checked AS MATERIALIZED (
-            SELECT * FROM kasvira_c_checked_rows(report)
+            SELECT * FROM kasvira_c_checked_rows(report, slashed_day_first)
         ),
         logged AS (
             -- Ids logged already are passed over here rather than by ON CONFLICT, whose
@@ -261,7 +282,7 @@ BEGIN
             -- An id twice in the report, logged once as it first appears; or ids that another
             -- upload logged meanwhile, which stay as it logged them.
             WITH checked AS MATERIALIZED (
-                SELECT * FROM kasvira_c_checked_rows(report)
+                SELECT * FROM kasvira_c_checked_rows(report, slashed_day_first)
             ),
             logged AS (
                 INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier)
