@@ -227,6 +227,14 @@ FROM (
 ) AS r
 $$;
 
+-- Stops the statement that logs a report at an unreadable row (see o_kasvira_c_log_ins).
+CREATE FUNCTION kasvira_c_unreadable_row() RETURNS boolean
+LANGUAGE plpgsql AS $$
+BEGIN
+    RAISE EXCEPTION 'Raportul are o incasare care nu se poate citi' USING ERRCODE = 'LK001';
+END
+$$;
+
 -- Logs every collection of an uploaded report (see kasvira_c_report_rows and
 -- kasvira_c_checked_rows). An id logged already is left as it is. A row that cannot be read
 -- refuses the whole report: nothing of it is logged.
@@ -238,6 +246,7 @@ LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
     report json;
     slashed_day_first boolean;
+    refused boolean := false;
     bad record;
 BEGIN
     BEGIN
@@ -250,34 +259,34 @@ BEGIN
     END IF;
 
     -- Each row is read and checked once (and read once more before, for a caller that does not
-    -- give the date order). The rows are logged in the same statement that looks for the first
-    -- unreadable one; refusing the report below undoes the logging with the call.
+    -- give the date order), in the statement that logs it and with nothing stored between. An
+    -- unreadable row stops the statement; the first one is then looked for, and refusing the
+    -- report below undoes any logging with the call.
     BEGIN
         IF kasvira_c_session_date_order() IS DISTINCT FROM 'DMY'
            AND kasvira_c_session_date_order() IS DISTINCT FROM 'MDY' THEN
             slashed_day_first := kasvira_c_slashed_day_first(report);
         END IF;
-        WITH checked AS MATERIALIZED (
-            SELECT * FROM kasvira_c_checked_rows(report, slashed_day_first)
-        ),
-        logged AS (
-            -- Ids logged already are passed over here rather than by ON CONFLICT, whose
-            -- speculative insert makes every row's insert nearly twice as dear; they are looked
-            -- up while the rows are read, before the insert runs, as a lookup beside it would
-            -- scan the rows it adds. A processor report holds each id once; one that appears
-            -- twice fails the insert and is dealt with below.
-            INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier)
-            SELECT c.id, c.data_platii, c.procesat, nullif(btrim(c.moneda), ''), c.nume_fisier
-            FROM checked AS c
-            WHERE NOT c.logged_already
-        )
-        SELECT * INTO bad
-        FROM checked AS c
-        WHERE c.id_missing OR c.id_exponent OR c.date_ambiguous OR c.data_platii IS NULL
-           OR c.procesat_ambiguous OR c.procesat IS NULL
-        ORDER BY c.nr
-        LIMIT 1;
+        -- Ids logged already are passed over here rather than by ON CONFLICT, whose speculative
+        -- insert makes every row's insert nearly twice as dear; they are looked up while the rows
+        -- are read, as a lookup beside the insert would scan the rows it adds. A processor report
+        -- holds each id once; one that appears twice fails the insert and is dealt with below.
+        INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier)
+        SELECT c.id, c.data_platii, c.procesat, nullif(btrim(c.moneda), ''), c.nume_fisier
+        FROM (SELECT * FROM kasvira_c_checked_rows(report, slashed_day_first) OFFSET 0) AS c
+        WHERE CASE WHEN c.id_missing OR c.id_exponent OR c.date_ambiguous
+                        OR c.data_platii IS NULL OR c.procesat_ambiguous OR c.procesat IS NULL
+                   THEN kasvira_c_unreadable_row()
+                   ELSE NOT c.logged_already END;
     EXCEPTION
+        WHEN SQLSTATE 'LK001' THEN
+            SELECT * INTO bad
+            FROM (SELECT * FROM kasvira_c_checked_rows(report, slashed_day_first) OFFSET 0) AS c
+            WHERE c.id_missing OR c.id_exponent OR c.date_ambiguous OR c.data_platii IS NULL
+               OR c.procesat_ambiguous OR c.procesat IS NULL
+            ORDER BY c.nr
+            LIMIT 1;
+            refused := true;
         WHEN unique_violation THEN
             -- An id twice in the report, logged once as it first appears; or ids that another
             -- upload logged meanwhile, which stay as it logged them.
@@ -297,6 +306,7 @@ BEGIN
                OR c.procesat_ambiguous OR c.procesat IS NULL
             ORDER BY c.nr
             LIMIT 1;
+            refused := bad.nr IS NOT NULL;
         WHEN invalid_parameter_value THEN
             -- How json_to_recordset refuses an element that is no object.
             IF EXISTS (SELECT FROM json_array_elements(report) AS e(obj)
@@ -306,7 +316,7 @@ BEGIN
             RAISE;
     END;
 
-    IF bad.nr IS NOT NULL THEN
+    IF refused THEN
         IF bad.id_missing THEN
             RAISE EXCEPTION 'Id lipsa la incasarea nr. % din raport', bad.nr;
         ELSIF bad.id_exponent THEN
