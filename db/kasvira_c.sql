@@ -66,15 +66,18 @@ RETURNS TABLE (nr bigint, id text, data_platii_text text, procesat_text text, ye
                nume_fisier text)
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
 SELECT v.nr, v.id, v.data_platii_text, v.procesat_text,
-       CASE v.form WHEN 'I' THEN left(v.date_text, 4)::integer
+       CASE v.form WHEN 'D' THEN substr(v.date_text, 7, 4)::integer
+                   WHEN 'I' THEN left(v.date_text, 4)::integer
                    WHEN '.' THEN kasvira_c_year(split_part(v.date_text, '.', 3))
                    WHEN '/' THEN kasvira_c_year(split_part(v.date_text, '/', 3))
        END,
-       CASE v.form WHEN 'I' THEN split_part(v.date_text, '-', 2)::integer
+       CASE v.form WHEN 'D' THEN left(v.date_text, 2)::integer
+                   WHEN 'I' THEN split_part(v.date_text, '-', 2)::integer
                    WHEN '.' THEN split_part(v.date_text, '.', 1)::integer
                    WHEN '/' THEN split_part(v.date_text, '/', 1)::integer
        END,
-       CASE v.form WHEN 'I' THEN
+       CASE v.form WHEN 'D' THEN substr(v.date_text, 4, 2)::integer
+                   WHEN 'I' THEN
                        -- One digit of day or two: the end, T or a space follows.
                        left(split_part(v.date_text, '-', 3),
                             CASE WHEN ascii(substr(split_part(v.date_text, '-', 3), 2, 1))
@@ -83,7 +86,8 @@ SELECT v.nr, v.id, v.data_platii_text, v.procesat_text,
                    WHEN '.' THEN split_part(v.date_text, '.', 2)::integer
                    WHEN '/' THEN split_part(v.date_text, '/', 2)::integer
        END,
-       CASE v.form WHEN 'I' THEN false
+       CASE v.form WHEN 'D' THEN p_date_order IS DISTINCT FROM 'MDY'
+                   WHEN 'I' THEN false
                    WHEN '.' THEN p_date_order IS DISTINCT FROM 'MDY'
                    WHEN '/' THEN CASE p_date_order WHEN 'DMY' THEN true
                                                    WHEN 'MDY' THEN false END
@@ -108,12 +112,13 @@ FROM (
         SELECT t.nr, t.id, t.moneda, t.nume_fisier, t.data_platii_text, t.procesat_text,
                t.date_text, t.amount_text,
                CASE
-               -- The processor's own forms, told apart without the dear pattern below: the
-               -- text without its digits is just the separators, where the form has them.
+               -- The processor's own forms (D: dots, fields of fixed width), told apart
+               -- without the dear pattern below: the text without its digits is just the
+               -- separators, where the form has them.
                WHEN (t.date_text LIKE '__.__.____ __:__:__'
                      AND translate(t.date_text, '0123456789', '') = '.. ::')
                     OR (t.date_text LIKE '__.__.____'
-                        AND translate(t.date_text, '0123456789', '') = '..') THEN '.'
+                        AND translate(t.date_text, '0123456789', '') = '..') THEN 'D'
                WHEN substr(t.date_text, 5, 1) = '-' THEN
                    CASE WHEN t.date_text ~ ('^\d{4}-\d{1,2}-\d{1,2}'
                                             '(T\d{2}:\d{2}(:\d{2}(\.\d+)?)?)?'
