@@ -92,89 +92,87 @@ SELECT v.nr, v.id, v.data_platii_text, v.procesat_text,
                    WHEN '/' THEN CASE p_date_order WHEN 'DMY' THEN true
                                                    WHEN 'MDY' THEN false END
        END,
-       CASE WHEN NOT v.three_decimals THEN v.amount
+       CASE WHEN v.amount IS NULL OR NOT v.three_decimals THEN v.amount
             WHEN p_decimal_separator IS NULL THEN NULL
             WHEN p_decimal_separator = substr(v.amount_text, length(v.amount_text) - 3, 1)
                 THEN v.amount
             ELSE translate(v.amount_text, '.,', '')::double precision
        END,
-       v.three_decimals AND p_decimal_separator IS NULL,
+       v.amount IS NOT NULL AND v.three_decimals AND p_decimal_separator IS NULL,
        v.moneda, v.nume_fisier
 FROM (
-    SELECT u.*,
+    SELECT t.nr, t.id, t.moneda, t.nume_fisier, t.data_platii_text, t.procesat_text,
+           t.date_text, t.amount_text,
            -- A lone separator followed by three digits: 1,500 or -1.500.
-           u.amount IS NOT NULL AND length(u.amount_text) >= 5
-               AND substr(u.amount_text, length(u.amount_text) - 3, 1) IN ('.', ',')
-               AND ascii(substr(u.amount_text, length(u.amount_text) - 4, 1)) BETWEEN 48 AND 57
-               AND strpos(translate(u.amount_text, ',', '.'), '.') = length(u.amount_text) - 3
-               AS three_decimals
+           length(t.amount_text) >= 5
+               AND substr(t.amount_text, length(t.amount_text) - 3, 1) IN ('.', ',')
+               AND ascii(substr(t.amount_text, length(t.amount_text) - 4, 1))
+                   BETWEEN 48 AND 57
+               AND strpos(translate(t.amount_text, ',', '.'), '.')
+                   = length(t.amount_text) - 3
+               AS three_decimals,
+           CASE
+           -- The processor's own forms (D: dots, fields of fixed width), told apart
+           -- without the dear pattern below: the text without its digits is just the
+           -- separators, where the form has them.
+           WHEN (t.date_text LIKE '__.__.____ __:__:__'
+                 AND translate(t.date_text, '0123456789', '') = '.. ::')
+                OR (t.date_text LIKE '__.__.____'
+                    AND translate(t.date_text, '0123456789', '') = '..') THEN 'D'
+           WHEN substr(t.date_text, 5, 1) = '-' THEN
+               CASE WHEN t.date_text ~ ('^\d{4}-\d{1,2}-\d{1,2}'
+                                        '(T\d{2}:\d{2}(:\d{2}(\.\d+)?)?)?'
+                                        '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
+                                        '(\s*[AaPp]\.?[Mm]\.?)?)?$')
+               THEN 'I' END
+           WHEN strpos(left(t.date_text, 3), '.') > 0 THEN
+               CASE WHEN t.date_text ~ ('^\d{1,2}\.\d{1,2}\.(\d{4}|\d{2})'
+                                        '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
+                                        '(\s*[AaPp]\.?[Mm]\.?)?)?$')
+               THEN '.' END
+           ELSE
+               CASE WHEN t.date_text ~ ('^\d{1,2}/\d{1,2}/(\d{4}|\d{2})'
+                                        '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
+                                        '(\s*[AaPp]\.?[Mm]\.?)?)?$')
+               THEN '/' END
+           END AS form,
+           CASE
+           -- No separator or one, the decimal one: 150,5 or 12.50 or 7.
+           WHEN t.amount_text ~ '^[+-]?(\d+([.,]\d*)?|[.,]\d+)$' THEN
+               CASE WHEN length(t.amount_text) <= 300
+                         OR length(translate(t.amount_text, '+-.,', '')) <= 300
+                    THEN replace(t.amount_text, ',', '.')::double precision END
+           WHEN t.amount_text ~ '^[+-]?(\d+([.,]\d*)?|[.,]\d+)[eE][+-]?\d{1,3}$' THEN
+               CASE WHEN abs(split_part(translate(t.amount_text, 'E', 'e'), 'e', 2)
+                             ::integer) <= 300
+                    THEN replace(t.amount_text, ',', '.')::double precision END
+           -- Thousands separated: 1,234.56 or 1.234,56 or 1.234.567.
+           WHEN t.amount_text ~ ('^[+-]?(\d{1,3}(,\d{3})+\.\d+|\d{1,3}(\.\d{3})+,\d+'
+                                 '|\d{1,3}(\.\d{3}){2,}|\d{1,3}(,\d{3}){2,})$') THEN
+               CASE
+               WHEN length(translate(t.amount_text, '+-.,', '')) > 300 THEN NULL
+               -- The same separator more than once can only separate thousands.
+               WHEN strpos(t.amount_text, ',') = 0 OR strpos(t.amount_text, '.') = 0 THEN
+                   translate(t.amount_text, '.,', '')::double precision
+               -- Both separators: the last one is the decimal separator.
+               WHEN strpos(t.amount_text, '.') > strpos(t.amount_text, ',') THEN
+                   replace(t.amount_text, ',', '')::double precision
+               ELSE replace(replace(t.amount_text, '.', ''), ',', '.')::double precision
+               END
+           END AS amount
     FROM (
-        SELECT t.nr, t.id, t.moneda, t.nume_fisier, t.data_platii_text, t.procesat_text,
-               t.date_text, t.amount_text,
-               CASE
-               -- The processor's own forms (D: dots, fields of fixed width), told apart
-               -- without the dear pattern below: the text without its digits is just the
-               -- separators, where the form has them.
-               WHEN (t.date_text LIKE '__.__.____ __:__:__'
-                     AND translate(t.date_text, '0123456789', '') = '.. ::')
-                    OR (t.date_text LIKE '__.__.____'
-                        AND translate(t.date_text, '0123456789', '') = '..') THEN 'D'
-               WHEN substr(t.date_text, 5, 1) = '-' THEN
-                   CASE WHEN t.date_text ~ ('^\d{4}-\d{1,2}-\d{1,2}'
-                                            '(T\d{2}:\d{2}(:\d{2}(\.\d+)?)?)?'
-                                            '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
-                                            '(\s*[AaPp]\.?[Mm]\.?)?)?$')
-                   THEN 'I' END
-               WHEN strpos(left(t.date_text, 3), '.') > 0 THEN
-                   CASE WHEN t.date_text ~ ('^\d{1,2}\.\d{1,2}\.(\d{4}|\d{2})'
-                                            '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
-                                            '(\s*[AaPp]\.?[Mm]\.?)?)?$')
-                   THEN '.' END
-               ELSE
-                   CASE WHEN t.date_text ~ ('^\d{1,2}/\d{1,2}/(\d{4}|\d{2})'
-                                            '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
-                                            '(\s*[AaPp]\.?[Mm]\.?)?)?$')
-                   THEN '/' END
-               END AS form,
-               CASE
-               -- No separator or one, the decimal one: 150,5 or 12.50 or 7.
-               WHEN t.amount_text ~ '^[+-]?(\d+([.,]\d*)?|[.,]\d+)$' THEN
-                   CASE WHEN length(t.amount_text) <= 300
-                             OR length(translate(t.amount_text, '+-.,', '')) <= 300
-                        THEN replace(t.amount_text, ',', '.')::double precision END
-               WHEN t.amount_text ~ '^[+-]?(\d+([.,]\d*)?|[.,]\d+)[eE][+-]?\d{1,3}$' THEN
-                   CASE WHEN abs(split_part(translate(t.amount_text, 'E', 'e'), 'e', 2)
-                                 ::integer) <= 300
-                        THEN replace(t.amount_text, ',', '.')::double precision END
-               -- Thousands separated: 1,234.56 or 1.234,56 or 1.234.567.
-               WHEN t.amount_text ~ ('^[+-]?(\d{1,3}(,\d{3})+\.\d+|\d{1,3}(\.\d{3})+,\d+'
-                                     '|\d{1,3}(\.\d{3}){2,}|\d{1,3}(,\d{3}){2,})$') THEN
-                   CASE
-                   WHEN length(translate(t.amount_text, '+-.,', '')) > 300 THEN NULL
-                   -- The same separator more than once can only separate thousands.
-                   WHEN strpos(t.amount_text, ',') = 0 OR strpos(t.amount_text, '.') = 0 THEN
-                       translate(t.amount_text, '.,', '')::double precision
-                   -- Both separators: the last one is the decimal separator.
-                   WHEN strpos(t.amount_text, '.') > strpos(t.amount_text, ',') THEN
-                       replace(t.amount_text, ',', '')::double precision
-                   ELSE replace(replace(t.amount_text, '.', ''), ',', '.')::double precision
-                   END
-               END AS amount
-        FROM (
-            SELECT r.nr, coalesce(r.id, '') AS id, r.moneda, r.nume_fisier,
-                   coalesce(r.data_platii, '') AS data_platii_text,
-                   coalesce(r.procesat, '') AS procesat_text,
-                   btrim(coalesce(r.data_platii, '')) AS date_text,
-                   regexp_replace(coalesce(r.procesat, ''), '[\s\u00a0\u202f'']', '', 'g')
-                       AS amount_text
-            FROM ROWS FROM (json_to_recordset(report) AS (id text, "dataPlatii" text,
-                                                          procesat text, moneda text,
-                                                          "numeFisier" text))
-                 WITH ORDINALITY AS r(id, data_platii, procesat, moneda, nume_fisier, nr)
-            OFFSET 0
-        ) AS t
+        SELECT r.nr, coalesce(r.id, '') AS id, r.moneda, r.nume_fisier,
+               coalesce(r.data_platii, '') AS data_platii_text,
+               coalesce(r.procesat, '') AS procesat_text,
+               btrim(coalesce(r.data_platii, '')) AS date_text,
+               regexp_replace(coalesce(r.procesat, ''), '[\s\u00a0\u202f'']', '', 'g')
+                   AS amount_text
+        FROM ROWS FROM (json_to_recordset(report) AS (id text, "dataPlatii" text,
+                                                      procesat text, moneda text,
+                                                      "numeFisier" text))
+             WITH ORDINALITY AS r(id, data_platii, procesat, moneda, nume_fisier, nr)
         OFFSET 0
-    ) AS u
+    ) AS t
     OFFSET 0
 ) AS v
 $$;
