@@ -175,6 +175,7 @@ FROM (
     ) AS t
     OFFSET 0
 ) AS v
+OFFSET 0
 $$;
 
 -- Whether the report's slashed dates whose order the session does not give are day first: the
@@ -207,8 +208,10 @@ RETURNS TABLE (nr bigint, id text, data_platii_text text, procesat_text text, da
                logged_already boolean)
 LANGUAGE sql STABLE PARALLEL SAFE AS $$
 SELECT r.nr, r.id, r.data_platii_text, r.procesat_text,
-       CASE WHEN r.day_first THEN kasvira_c_date(r.year, r.second_field, r.first_field)
-            WHEN NOT r.day_first OR r.first_field = r.second_field
+       CASE WHEN coalesce(r.day_first, p_slashed_day_first)
+                THEN kasvira_c_date(r.year, r.second_field, r.first_field)
+            WHEN NOT coalesce(r.day_first, p_slashed_day_first)
+                 OR r.first_field = r.second_field
                 THEN kasvira_c_date(r.year, r.first_field, r.second_field)
        END,
        r.procesat, r.moneda, r.nume_fisier,
@@ -216,18 +219,12 @@ SELECT r.nr, r.id, r.data_platii_text, r.procesat_text,
        -- A long number read by a spreadsheet has lost its last digits.
        strpos(r.id, 'e') + strpos(r.id, 'E') > 0
            AND r.id ~ '^\s*[+-]?\d+([.,]\d+)?[eE][+-]?\d+\s*$',
-       r.day_first IS NULL AND r.first_field <> r.second_field
+       coalesce(r.day_first, p_slashed_day_first) IS NULL AND r.first_field <> r.second_field
            AND r.first_field BETWEEN 1 AND 12 AND r.second_field BETWEEN 1 AND 12,
        r.procesat_ambiguous,
        EXISTS (SELECT FROM log_kasvira_c AS l WHERE l.id = r.id)
-FROM (
-    SELECT r.nr, r.id, r.data_platii_text, r.procesat_text, r.year, r.first_field,
-           r.second_field, coalesce(r.day_first, p_slashed_day_first) AS day_first, r.procesat,
-           r.procesat_ambiguous, r.moneda, r.nume_fisier
-    FROM kasvira_c_report_rows(report, kasvira_c_session_date_order(),
-                               kasvira_c_session_decimal_separator()) AS r
-    OFFSET 0
-) AS r
+FROM kasvira_c_report_rows(report, kasvira_c_session_date_order(),
+                           kasvira_c_session_decimal_separator()) AS r
 $$;
 
 -- Stops the statement that logs a report at an unreadable row (see o_kasvira_c_log_ins).
@@ -243,9 +240,11 @@ $$;
 -- refuses the whole report: nothing of it is logged.
 --
 -- Its statements are planned for any report: planned around the document itself, a call spent
--- as long planning as reading a tenth of its rows.
+-- as long planning as reading a tenth of its rows. Logged ids are looked up through the index
+-- only: the lookups run while the same statement adds rows to the table, and a scan of the table
+-- per row, which its statistics choose while it is empty, would grow with every row added.
 CREATE FUNCTION o_kasvira_c_log_ins(pjsonincaskasvirac text) RETURNS void
-LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan SET enable_seqscan = off AS $$
 DECLARE
     report json;
     slashed_day_first boolean;
@@ -271,9 +270,8 @@ BEGIN
             slashed_day_first := kasvira_c_slashed_day_first(report);
         END IF;
         -- Ids logged already are passed over here rather than by ON CONFLICT, whose speculative
-        -- insert makes every row's insert nearly twice as dear; they are looked up while the rows
-        -- are read, as a lookup beside the insert would scan the rows it adds. A processor report
-        -- holds each id once; one that appears twice fails the insert and is dealt with below.
+        -- insert makes every row's insert nearly twice as dear. A processor report holds each id
+        -- once; one that appears twice fails the insert and is dealt with below.
         INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier)
         SELECT c.id, c.data_platii, c.procesat, nullif(btrim(c.moneda), ''), c.nume_fisier
         FROM (SELECT * FROM kasvira_c_checked_rows(report, slashed_day_first) OFFSET 0) AS c
