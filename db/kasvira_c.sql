@@ -66,15 +66,18 @@ RETURNS TABLE (nr bigint, id text, data_platii_text text, procesat_text text, ye
                nume_fisier text)
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
 SELECT v.nr, v.id, v.data_platii_text, v.procesat_text,
-       CASE v.form WHEN 'I' THEN left(v.date_text, 4)::integer
+       CASE v.form WHEN 'D' THEN substr(v.date_text, 7, 4)::integer
+                   WHEN 'I' THEN left(v.date_text, 4)::integer
                    WHEN '.' THEN kasvira_c_year(split_part(v.date_text, '.', 3))
                    WHEN '/' THEN kasvira_c_year(split_part(v.date_text, '/', 3))
        END,
-       CASE v.form WHEN 'I' THEN split_part(v.date_text, '-', 2)::integer
+       CASE v.form WHEN 'D' THEN left(v.date_text, 2)::integer
+                   WHEN 'I' THEN split_part(v.date_text, '-', 2)::integer
                    WHEN '.' THEN split_part(v.date_text, '.', 1)::integer
                    WHEN '/' THEN split_part(v.date_text, '/', 1)::integer
        END,
-       CASE v.form WHEN 'I' THEN
+       CASE v.form WHEN 'D' THEN substr(v.date_text, 4, 2)::integer
+                   WHEN 'I' THEN
                        -- One digit of day or two: the end, T or a space follows.
                        left(split_part(v.date_text, '-', 3),
                             CASE WHEN ascii(substr(split_part(v.date_text, '-', 3), 2, 1))
@@ -83,122 +86,132 @@ SELECT v.nr, v.id, v.data_platii_text, v.procesat_text,
                    WHEN '.' THEN split_part(v.date_text, '.', 2)::integer
                    WHEN '/' THEN split_part(v.date_text, '/', 2)::integer
        END,
-       CASE v.form WHEN 'I' THEN false
+       CASE v.form WHEN 'D' THEN p_date_order IS DISTINCT FROM 'MDY'
+                   WHEN 'I' THEN false
                    WHEN '.' THEN p_date_order IS DISTINCT FROM 'MDY'
                    WHEN '/' THEN CASE p_date_order WHEN 'DMY' THEN true
                                                    WHEN 'MDY' THEN false END
        END,
-       CASE WHEN NOT v.three_decimals THEN v.amount
+       CASE WHEN v.amount IS NULL OR NOT v.three_decimals THEN v.amount
             WHEN p_decimal_separator IS NULL THEN NULL
             WHEN p_decimal_separator = substr(v.amount_text, length(v.amount_text) - 3, 1)
                 THEN v.amount
             ELSE translate(v.amount_text, '.,', '')::double precision
        END,
-       v.three_decimals AND p_decimal_separator IS NULL,
+       v.amount IS NOT NULL AND v.three_decimals AND p_decimal_separator IS NULL,
        v.moneda, v.nume_fisier
 FROM (
-    SELECT u.*,
+    SELECT t.nr, t.id, t.moneda, t.nume_fisier, t.data_platii_text, t.procesat_text,
+           t.date_text, t.amount_text,
            -- A lone separator followed by three digits: 1,500 or -1.500.
-           u.amount IS NOT NULL AND length(u.amount_text) >= 5
-               AND substr(u.amount_text, length(u.amount_text) - 3, 1) IN ('.', ',')
-               AND ascii(substr(u.amount_text, length(u.amount_text) - 4, 1)) BETWEEN 48 AND 57
-               AND strpos(translate(u.amount_text, ',', '.'), '.') = length(u.amount_text) - 3
-               AS three_decimals
+           length(t.amount_text) >= 5
+               AND substr(t.amount_text, length(t.amount_text) - 3, 1) IN ('.', ',')
+               AND ascii(substr(t.amount_text, length(t.amount_text) - 4, 1))
+                   BETWEEN 48 AND 57
+               AND strpos(translate(t.amount_text, ',', '.'), '.')
+                   = length(t.amount_text) - 3
+               AS three_decimals,
+           CASE
+           -- The processor's own forms (D: dots, fields of fixed width), told apart
+           -- without the dear pattern below: the text without its digits is just the
+           -- separators, where the form has them.
+           WHEN (t.date_text LIKE '__.__.____ __:__:__'
+                 AND translate(t.date_text, '0123456789', '') = '.. ::')
+                OR (t.date_text LIKE '__.__.____'
+                    AND translate(t.date_text, '0123456789', '') = '..') THEN 'D'
+           WHEN substr(t.date_text, 5, 1) = '-' THEN
+               CASE WHEN t.date_text ~ ('^\d{4}-\d{1,2}-\d{1,2}'
+                                        '(T\d{2}:\d{2}(:\d{2}(\.\d+)?)?)?'
+                                        '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
+                                        '(\s*[AaPp]\.?[Mm]\.?)?)?$')
+               THEN 'I' END
+           WHEN strpos(left(t.date_text, 3), '.') > 0 THEN
+               CASE WHEN t.date_text ~ ('^\d{1,2}\.\d{1,2}\.(\d{4}|\d{2})'
+                                        '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
+                                        '(\s*[AaPp]\.?[Mm]\.?)?)?$')
+               THEN '.' END
+           ELSE
+               CASE WHEN t.date_text ~ ('^\d{1,2}/\d{1,2}/(\d{4}|\d{2})'
+                                        '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
+                                        '(\s*[AaPp]\.?[Mm]\.?)?)?$')
+               THEN '/' END
+           END AS form,
+           CASE
+           -- No separator or one, the decimal one: 150,5 or 12.50 or 7.
+           WHEN t.amount_text ~ '^[+-]?(\d+([.,]\d*)?|[.,]\d+)$' THEN
+               CASE WHEN length(t.amount_text) <= 300
+                         OR length(translate(t.amount_text, '+-.,', '')) <= 300
+                    THEN replace(t.amount_text, ',', '.')::double precision END
+           WHEN t.amount_text ~ '^[+-]?(\d+([.,]\d*)?|[.,]\d+)[eE][+-]?\d{1,3}$' THEN
+               CASE WHEN abs(split_part(translate(t.amount_text, 'E', 'e'), 'e', 2)
+                             ::integer) <= 300
+                    THEN replace(t.amount_text, ',', '.')::double precision END
+           -- Thousands separated: 1,234.56 or 1.234,56 or 1.234.567.
+           WHEN t.amount_text ~ ('^[+-]?(\d{1,3}(,\d{3})+\.\d+|\d{1,3}(\.\d{3})+,\d+'
+                                 '|\d{1,3}(\.\d{3}){2,}|\d{1,3}(,\d{3}){2,})$') THEN
+               CASE
+               WHEN length(translate(t.amount_text, '+-.,', '')) > 300 THEN NULL
+               -- The same separator more than once can only separate thousands.
+               WHEN strpos(t.amount_text, ',') = 0 OR strpos(t.amount_text, '.') = 0 THEN
+                   translate(t.amount_text, '.,', '')::double precision
+               -- Both separators: the last one is the decimal separator.
+               WHEN strpos(t.amount_text, '.') > strpos(t.amount_text, ',') THEN
+                   replace(t.amount_text, ',', '')::double precision
+               ELSE replace(replace(t.amount_text, '.', ''), ',', '.')::double precision
+               END
+           END AS amount
     FROM (
-        SELECT t.nr, t.id, t.moneda, t.nume_fisier, t.data_platii_text, t.procesat_text,
-               t.date_text, t.amount_text,
-               CASE
-               WHEN substr(t.date_text, 5, 1) = '-' THEN
-                   CASE WHEN t.date_text ~ ('^\d{4}-\d{1,2}-\d{1,2}'
-                                            '(T\d{2}:\d{2}(:\d{2}(\.\d+)?)?)?'
-                                            '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
-                                            '(\s*[AaPp]\.?[Mm]\.?)?)?$')
-                   THEN 'I' END
-               WHEN strpos(left(t.date_text, 3), '.') > 0 THEN
-                   CASE WHEN t.date_text ~ ('^\d{1,2}\.\d{1,2}\.(\d{4}|\d{2})'
-                                            '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
-                                            '(\s*[AaPp]\.?[Mm]\.?)?)?$')
-                   THEN '.' END
-               ELSE
-                   CASE WHEN t.date_text ~ ('^\d{1,2}/\d{1,2}/(\d{4}|\d{2})'
-                                            '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
-                                            '(\s*[AaPp]\.?[Mm]\.?)?)?$')
-                   THEN '/' END
-               END AS form,
-               CASE
-               -- No separator or one, the decimal one: 150,5 or 12.50 or 7.
-               WHEN t.amount_text ~ '^[+-]?(\d+([.,]\d*)?|[.,]\d+)$' THEN
-                   CASE WHEN length(t.amount_text) <= 300
-                             OR length(translate(t.amount_text, '+-.,', '')) <= 300
-                        THEN replace(t.amount_text, ',', '.')::double precision END
-               WHEN t.amount_text ~ '^[+-]?(\d+([.,]\d*)?|[.,]\d+)[eE][+-]?\d{1,3}$' THEN
-                   CASE WHEN abs(split_part(translate(t.amount_text, 'E', 'e'), 'e', 2)
-                                 ::integer) <= 300
-                        THEN replace(t.amount_text, ',', '.')::double precision END
-               -- Thousands separated: 1,234.56 or 1.234,56 or 1.234.567.
-               WHEN t.amount_text ~ ('^[+-]?(\d{1,3}(,\d{3})+\.\d+|\d{1,3}(\.\d{3})+,\d+'
-                                     '|\d{1,3}(\.\d{3}){2,}|\d{1,3}(,\d{3}){2,})$') THEN
-                   CASE
-                   WHEN length(translate(t.amount_text, '+-.,', '')) > 300 THEN NULL
-                   -- The same separator more than once can only separate thousands.
-                   WHEN strpos(t.amount_text, ',') = 0 OR strpos(t.amount_text, '.') = 0 THEN
-                       translate(t.amount_text, '.,', '')::double precision
-                   -- Both separators: the last one is the decimal separator.
-                   WHEN strpos(t.amount_text, '.') > strpos(t.amount_text, ',') THEN
-                       replace(t.amount_text, ',', '')::double precision
-                   ELSE replace(replace(t.amount_text, '.', ''), ',', '.')::double precision
-                   END
-               END AS amount
-        FROM (
-            SELECT r.nr, coalesce(r.id, '') AS id, r.moneda, r.nume_fisier,
-                   coalesce(r.data_platii, '') AS data_platii_text,
-                   coalesce(r.procesat, '') AS procesat_text,
-                   btrim(coalesce(r.data_platii, '')) AS date_text,
-                   regexp_replace(coalesce(r.procesat, ''), '[\s\u00a0\u202f'']', '', 'g')
-                       AS amount_text
-            FROM ROWS FROM (json_to_recordset(report) AS (id text, "dataPlatii" text,
-                                                          procesat text, moneda text,
-                                                          "numeFisier" text))
-                 WITH ORDINALITY AS r(id, data_platii, procesat, moneda, nume_fisier, nr)
-            OFFSET 0
-        ) AS t
+        SELECT r.nr, coalesce(r.id, '') AS id, r.moneda, r.nume_fisier,
+               coalesce(r.data_platii, '') AS data_platii_text,
+               coalesce(r.procesat, '') AS procesat_text,
+               btrim(coalesce(r.data_platii, '')) AS date_text,
+               regexp_replace(coalesce(r.procesat, ''), '[\s\u00a0\u202f'']', '', 'g')
+                   AS amount_text
+        FROM ROWS FROM (json_to_recordset(report) AS (id text, "dataPlatii" text,
+                                                      procesat text, moneda text,
+                                                      "numeFisier" text))
+             WITH ORDINALITY AS r(id, data_platii, procesat, moneda, nume_fisier, nr)
         OFFSET 0
-    ) AS u
+    ) AS t
     OFFSET 0
 ) AS v
+OFFSET 0
+$$;
+
+-- Whether the report's slashed dates whose order the session does not give are day first: the
+-- order of the first one that reads only one way (a first field above 12 is a day, a second one
+-- a month); NULL when none does. A read of the report of its own, made only for callers that do
+-- not give the order.
+CREATE FUNCTION kasvira_c_slashed_day_first(report json) RETURNS boolean
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+SELECT r.first_field > 12
+FROM kasvira_c_report_rows(report, kasvira_c_session_date_order(),
+                           kasvira_c_session_decimal_separator()) AS r
+WHERE r.day_first IS NULL
+  AND ((r.first_field > 12 AND r.second_field BETWEEN 1 AND 12)
+       OR (r.second_field > 12 AND r.first_field BETWEEN 1 AND 12))
+ORDER BY r.nr
+LIMIT 1
 $$;
 
 -- The rows of an uploaded report as they are logged, with what refuses a row: a missing id, an
 -- id in exponent notation, a date that reads both ways, no date, no amount, an ambiguous amount;
 -- and whether its id is logged already.
 --
--- A date with slashes whose order the session does not give takes the order of the report's
--- first slashed date that reads only one way (a first field above 12 is a day, a second one a
--- month); with none, a date that reads both ways (5/1/2024) is ambiguous, one that reads the same
--- both ways (5/5/2024) is not.
-CREATE FUNCTION kasvira_c_checked_rows(report json)
+-- A date with slashes whose order the session does not give takes p_slashed_day_first (see
+-- kasvira_c_slashed_day_first); without it, a date that reads both ways (5/1/2024) is ambiguous,
+-- one that reads the same both ways (5/5/2024) is not.
+CREATE FUNCTION kasvira_c_checked_rows(report json, p_slashed_day_first boolean)
 RETURNS TABLE (nr bigint, id text, data_platii_text text, procesat_text text, data_platii date,
                procesat double precision, moneda text, nume_fisier text, id_missing boolean,
                id_exponent boolean, date_ambiguous boolean, procesat_ambiguous boolean,
                logged_already boolean)
 LANGUAGE sql STABLE PARALLEL SAFE AS $$
-WITH report_rows AS MATERIALIZED (
-    SELECT r.*
-    FROM kasvira_c_report_rows(report, kasvira_c_session_date_order(),
-                               kasvira_c_session_decimal_separator()) AS r
-),
-settled AS (
-    SELECT r.first_field > 12 AS day_first
-    FROM report_rows AS r
-    WHERE r.day_first IS NULL
-      AND ((r.first_field > 12 AND r.second_field BETWEEN 1 AND 12)
-           OR (r.second_field > 12 AND r.first_field BETWEEN 1 AND 12))
-    ORDER BY r.nr
-    LIMIT 1
-)
 SELECT r.nr, r.id, r.data_platii_text, r.procesat_text,
-       CASE WHEN o.day_first THEN kasvira_c_date(r.year, r.second_field, r.first_field)
-            WHEN NOT o.day_first OR r.first_field = r.second_field
+       CASE WHEN coalesce(r.day_first, p_slashed_day_first)
+                THEN kasvira_c_date(r.year, r.second_field, r.first_field)
+            WHEN NOT coalesce(r.day_first, p_slashed_day_first)
+                 OR r.first_field = r.second_field
                 THEN kasvira_c_date(r.year, r.first_field, r.second_field)
        END,
        r.procesat, r.moneda, r.nume_fisier,
@@ -206,22 +219,36 @@ SELECT r.nr, r.id, r.data_platii_text, r.procesat_text,
        -- A long number read by a spreadsheet has lost its last digits.
        strpos(r.id, 'e') + strpos(r.id, 'E') > 0
            AND r.id ~ '^\s*[+-]?\d+([.,]\d+)?[eE][+-]?\d+\s*$',
-       o.day_first IS NULL AND r.first_field <> r.second_field
+       coalesce(r.day_first, p_slashed_day_first) IS NULL AND r.first_field <> r.second_field
            AND r.first_field BETWEEN 1 AND 12 AND r.second_field BETWEEN 1 AND 12,
        r.procesat_ambiguous,
        EXISTS (SELECT FROM log_kasvira_c AS l WHERE l.id = r.id)
-FROM report_rows AS r
-CROSS JOIN LATERAL (SELECT coalesce(r.day_first, (SELECT s.day_first FROM settled AS s)))
-    AS o(day_first)
+FROM kasvira_c_report_rows(report, kasvira_c_session_date_order(),
+                           kasvira_c_session_decimal_separator()) AS r
+$$;
+
+-- Stops the statement that logs a report at an unreadable row (see o_kasvira_c_log_ins).
+CREATE FUNCTION kasvira_c_unreadable_row() RETURNS boolean
+LANGUAGE plpgsql AS $$
+BEGIN
+    RAISE EXCEPTION 'Raportul are o incasare care nu se poate citi' USING ERRCODE = 'LK001';
+END
 $$;
 
 -- Logs every collection of an uploaded report (see kasvira_c_report_rows and
 -- kasvira_c_checked_rows). An id logged already is left as it is. A row that cannot be read
 -- refuses the whole report: nothing of it is logged.
+--
+-- Its statements are planned for any report: planned around the document itself, a call spent
+-- as long planning as reading a tenth of its rows. Logged ids are looked up through the index
+-- only: the lookups run while the same statement adds rows to the table, and a scan of the table
+-- per row, which its statistics choose while it is empty, would grow with every row added.
 CREATE FUNCTION o_kasvira_c_log_ins(pjsonincaskasvirac text) RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan SET enable_seqscan = off AS $$
 DECLARE
     report json;
+    slashed_day_first boolean;
+    refused boolean := false;
     bad record;
 BEGIN
     BEGIN
@@ -233,35 +260,39 @@ BEGIN
         RAISE EXCEPTION 'Raportul de incasari trebuie sa fie o lista JSON de incasari';
     END IF;
 
-    -- Each row is read and checked once. The rows are logged in the same statement that looks
-    -- for the first unreadable one; refusing the report below undoes the logging with the call.
+    -- Each row is read and checked once (and read once more before, for a caller that does not
+    -- give the date order), in the statement that logs it and with nothing stored between. An
+    -- unreadable row stops the statement; the first one is then looked for, and refusing the
+    -- report below undoes any logging with the call.
     BEGIN
-        WITH checked AS MATERIALIZED (
-            SELECT * FROM kasvira_c_checked_rows(report)
-        ),
-        logged AS (
-            -- Ids logged already are passed over here rather than by ON CONFLICT, whose
-            -- speculative insert makes every row's insert nearly twice as dear; they are looked
-            -- up while the rows are read, before the insert runs, as a lookup beside it would
-            -- scan the rows it adds. A processor report holds each id once; one that appears
-            -- twice fails the insert and is dealt with below.
-            INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier)
-            SELECT c.id, c.data_platii, c.procesat, nullif(btrim(c.moneda), ''), c.nume_fisier
-            FROM checked AS c
-            WHERE NOT c.logged_already
-        )
-        SELECT * INTO bad
-        FROM checked AS c
-        WHERE c.id_missing OR c.id_exponent OR c.date_ambiguous OR c.data_platii IS NULL
-           OR c.procesat_ambiguous OR c.procesat IS NULL
-        ORDER BY c.nr
-        LIMIT 1;
+        IF kasvira_c_session_date_order() IS DISTINCT FROM 'DMY'
+           AND kasvira_c_session_date_order() IS DISTINCT FROM 'MDY' THEN
+            slashed_day_first := kasvira_c_slashed_day_first(report);
+        END IF;
+        -- Ids logged already are passed over here rather than by ON CONFLICT, whose speculative
+        -- insert makes every row's insert nearly twice as dear. A processor report holds each id
+        -- once; one that appears twice fails the insert and is dealt with below.
+        INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier)
+        SELECT c.id, c.data_platii, c.procesat, nullif(btrim(c.moneda), ''), c.nume_fisier
+        FROM (SELECT * FROM kasvira_c_checked_rows(report, slashed_day_first) OFFSET 0) AS c
+        WHERE CASE WHEN c.id_missing OR c.id_exponent OR c.date_ambiguous
+                        OR c.data_platii IS NULL OR c.procesat_ambiguous OR c.procesat IS NULL
+                   THEN kasvira_c_unreadable_row()
+                   ELSE NOT c.logged_already END;
     EXCEPTION
+        WHEN SQLSTATE 'LK001' THEN
+            SELECT * INTO bad
+            FROM (SELECT * FROM kasvira_c_checked_rows(report, slashed_day_first) OFFSET 0) AS c
+            WHERE c.id_missing OR c.id_exponent OR c.date_ambiguous OR c.data_platii IS NULL
+               OR c.procesat_ambiguous OR c.procesat IS NULL
+            ORDER BY c.nr
+            LIMIT 1;
+            refused := true;
         WHEN unique_violation THEN
             -- An id twice in the report, logged once as it first appears; or ids that another
             -- upload logged meanwhile, which stay as it logged them.
             WITH checked AS MATERIALIZED (
-                SELECT * FROM kasvira_c_checked_rows(report)
+                SELECT * FROM kasvira_c_checked_rows(report, slashed_day_first)
             ),
             logged AS (
                 INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier)
@@ -276,6 +307,7 @@ BEGIN
                OR c.procesat_ambiguous OR c.procesat IS NULL
             ORDER BY c.nr
             LIMIT 1;
+            refused := bad.nr IS NOT NULL;
         WHEN invalid_parameter_value THEN
             -- How json_to_recordset refuses an element that is no object.
             IF EXISTS (SELECT FROM json_array_elements(report) AS e(obj)
@@ -285,7 +317,7 @@ BEGIN
             RAISE;
     END;
 
-    IF bad.nr IS NOT NULL THEN
+    IF refused THEN
         IF bad.id_missing THEN
             RAISE EXCEPTION 'Id lipsa la incasarea nr. % din raport', bad.nr;
         ELSIF bad.id_exponent THEN

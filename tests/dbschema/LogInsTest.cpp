@@ -171,6 +171,76 @@ TEST(LogIns, SessionSettingsGiveTheDateOrderAndTheDecimalSeparator) {
     }
 }
 
+struct DateFormCase {
+    std::string dataPlatii;
+    std::string expected;  // empty: refused as no date
+};
+
+// The processor writes its dates as 15.01.2024 10:32:00; texts that look almost like that are
+// read as any other date text is, whatever way the common form is told apart.
+TEST(LogIns, TextsNearTheProcessorsDateFormReadLikeAnyOtherDate) {
+    const std::vector<DateFormCase> cases = {
+        {"15.01.2024 10:32:00", "2024-01-15"},
+        {"15.01.2024", "2024-01-15"},
+        {" 15.01.2024 10:32:00 ", "2024-01-15"},
+        {"15.01.2024 25:99:99", "2024-01-15"},
+        {"15.01.2024  10:32:00", "2024-01-15"},
+        {"15.01.2024\t10:32:00", "2024-01-15"},
+        {"15.01.2024 10:32", "2024-01-15"},
+        {"15.01.2024 1:32:00", "2024-01-15"},
+        {"15.01.2024 10:32:00.123", "2024-01-15"},
+        {"15.01.2024 10:32:00 PM", "2024-01-15"},
+        {"15.01.2024 10:32:00pm", "2024-01-15"},
+        {"15.01.2024 10:32 a.m.", "2024-01-15"},
+        {"1.01.2024 10:32:00", "2024-01-01"},
+        {"15.1.2024 10:32:00", "2024-01-15"},
+        {"15.01.24 10:32:00", "2024-01-15"},
+        {"15.01.49", "2049-01-15"},
+        {"15.01.50", "1950-01-15"},
+        {"15/01/2024 10:32:00", "2024-01-15"},
+        {"2024-01-15 10:32:00", "2024-01-15"},
+        {"2024-01-15T10:32:00", "2024-01-15"},
+        {"99.99.9999 99:99:99", ""},
+        {"31.04.2024 10:32:00", ""},
+        {"15.01.2024 10:32:0a", ""},
+        {"15.01.2024 10:3::00", ""},
+        {"1 .01.2024 10:32:00", ""},
+        {"15.01.2024 10.32.00", ""},
+        {"15.01.2024T10:32:00", ""},
+        {"15.01.2024 10:32:00\n", ""},
+        {"15.01.202 10:32:00", ""},
+        {"15.01.20245", ""},
+        {"15.01.2024 10:32:00:00", ""},
+        {"15.01.2024 10:32:000", ""},
+        {"15.01.2024 10:32:00.", ""},
+        {"15.01.2024 1:3:00", ""},
+        {"15.01.2024 10:32:00 XM", ""},
+        {"15.01.2024 ", "2024-01-15"},
+        {"15-01-2024", ""},
+        {"15..2024", ""},
+        {"+5.01.2024", ""},
+        {"", ""},
+    };
+    CompanyDatabase db;
+    db.session.exec(
+        "SELECT set_config('ledgora.date_order', 'DMY', false), "
+        "set_config('ledgora.decimal_separator', ',', false)");
+    for (const DateFormCase& c : cases) {
+        SCOPED_TRACE("[" + c.dataPlatii + "]");
+        const std::string id = uniqueId("dateform");
+        const std::string document = reportDocument({{id, c.dataPlatii, "1"}});
+        if (c.expected.empty()) {
+            EXPECT_EQ(db.logReportError(document),
+                      "Data platii invalida pentru id-ul " + id + ": " + c.dataPlatii);
+        } else {
+            db.logReport(document);
+            const PgRows logged = db.logged(id);
+            ASSERT_EQ(logged.size(), 1u);
+            EXPECT_EQ(logged[0][0], c.expected);
+        }
+    }
+}
+
 TEST(LogIns, KeepsIdsAndTextsExactly) {
     CompanyDatabase db;
     const std::string id = uniqueId("0042 \"ș\\ț\"");
