@@ -113,24 +113,25 @@ FROM (
                AND strpos(translate(t.amount_text, ',', '.'), '.')
                    = length(t.amount_text) - 3
                AS three_decimals,
+           -- A one-byte "char", cheaper to compare for each field of each row than a text.
            CASE
-           WHEN t.processor_date THEN 'D'
+           WHEN t.processor_date THEN 'D'::"char"
            WHEN substr(t.date_text, 5, 1) = '-' THEN
                CASE WHEN t.date_text ~ ('^\d{4}-\d{1,2}-\d{1,2}'
                                         '(T\d{2}:\d{2}(:\d{2}(\.\d+)?)?)?'
                                         '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
                                         '(\s*[AaPp]\.?[Mm]\.?)?)?$')
-               THEN 'I' END
+               THEN 'I'::"char" END
            WHEN strpos(left(t.date_text, 3), '.') > 0 THEN
                CASE WHEN t.date_text ~ ('^\d{1,2}\.\d{1,2}\.(\d{4}|\d{2})'
                                         '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
                                         '(\s*[AaPp]\.?[Mm]\.?)?)?$')
-               THEN '.' END
+               THEN '.'::"char" END
            ELSE
                CASE WHEN t.date_text ~ ('^\d{1,2}/\d{1,2}/(\d{4}|\d{2})'
                                         '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
                                         '(\s*[AaPp]\.?[Mm]\.?)?)?$')
-               THEN '/' END
+               THEN '/'::"char" END
            END AS form,
            CASE
            -- No separator or one, the decimal one: 150,5 or 12.50 or 7.
