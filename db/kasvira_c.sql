@@ -57,9 +57,9 @@ $$;
 -- (procesat_ambiguous) and has no value.
 --
 -- A report holds up to a million rows, so each text is matched once against the pattern of its
--- form and then cut apart with plain string functions; the forms the application itself writes
--- (the processor's dates, numbers of digits and one separator) are told apart before that by
--- cheaper tests, and read as their pattern would read them. OFFSET 0 keeps each stage apart:
+-- form and then cut apart with plain string functions; the forms nearly every row brings (the
+-- processor's dates, numbers of digits and one separator) are told apart before that by cheaper
+-- tests, and read as their pattern would read them. OFFSET 0 keeps each stage apart:
 -- merged into the next one, its texts would be computed again wherever used.
 CREATE FUNCTION kasvira_c_report_rows(report json, p_date_order text, p_decimal_separator text)
 RETURNS TABLE (nr bigint, id text, data_platii_text text, procesat_text text, year integer,
@@ -183,8 +183,8 @@ FROM (
                        AND r.data_platii_text ~ '^[0-9.]+$'
                        AND octet_length(replace(r.data_platii_text, '.', '')) = 8)
                        AS processor_date,
-                   -- Digits with one separator at most, as a number is written by the
-                   -- application: no blank to take out, and of the plain form below.
+                   -- Digits with one separator at most, as the sheet writes a number: no blank
+                   -- to take out, and of the plain form below.
                    CASE btrim(r.procesat_text, '0123456789')
                        WHEN '' THEN r.procesat_text <> ''
                        WHEN '.' THEN r.procesat_text <> '.'
