@@ -57,8 +57,10 @@ $$;
 -- (procesat_ambiguous) and has no value.
 --
 -- A report holds up to a million rows, so each text is matched once against the pattern of its
--- form and then cut apart with plain string functions. OFFSET 0 keeps each stage apart: merged
--- into the next one, its texts would be computed again wherever used.
+-- form and then cut apart with plain string functions; the forms nearly every row brings (the
+-- processor's dates, numbers of digits and one separator) are told apart before that by cheaper
+-- tests, and read as their pattern would read them. OFFSET 0 keeps each stage apart:
+-- merged into the next one, its texts would be computed again wherever used.
 CREATE FUNCTION kasvira_c_report_rows(report json, p_date_order text, p_decimal_separator text)
 RETURNS TABLE (nr bigint, id text, data_platii_text text, procesat_text text, year integer,
                first_field integer, second_field integer, day_first boolean,
@@ -66,17 +68,17 @@ RETURNS TABLE (nr bigint, id text, data_platii_text text, procesat_text text, ye
                nume_fisier text)
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
 SELECT v.nr, v.id, v.data_platii_text, v.procesat_text,
-       CASE v.form WHEN 'D' THEN substr(v.date_text, 7, 4)::integer
+       CASE v.form WHEN 'D' THEN v.processor_dmy % 10000
                    WHEN 'I' THEN left(v.date_text, 4)::integer
                    WHEN '.' THEN kasvira_c_year(split_part(v.date_text, '.', 3))
                    WHEN '/' THEN kasvira_c_year(split_part(v.date_text, '/', 3))
        END,
-       CASE v.form WHEN 'D' THEN left(v.date_text, 2)::integer
+       CASE v.form WHEN 'D' THEN v.processor_dmy / 1000000
                    WHEN 'I' THEN split_part(v.date_text, '-', 2)::integer
                    WHEN '.' THEN split_part(v.date_text, '.', 1)::integer
                    WHEN '/' THEN split_part(v.date_text, '/', 1)::integer
        END,
-       CASE v.form WHEN 'D' THEN substr(v.date_text, 4, 2)::integer
+       CASE v.form WHEN 'D' THEN v.processor_dmy / 10000 % 100
                    WHEN 'I' THEN
                        -- One digit of day or two: the end, T or a space follows.
                        left(split_part(v.date_text, '-', 3),
@@ -102,7 +104,7 @@ SELECT v.nr, v.id, v.data_platii_text, v.procesat_text,
        v.moneda, v.nume_fisier
 FROM (
     SELECT t.nr, t.id, t.moneda, t.nume_fisier, t.data_platii_text, t.procesat_text,
-           t.date_text, t.amount_text,
+           t.date_text, t.amount_text, t.processor_dmy,
            -- A lone separator followed by three digits: 1,500 or -1.500.
            length(t.amount_text) >= 5
                AND substr(t.amount_text, length(t.amount_text) - 3, 1) IN ('.', ',')
@@ -111,34 +113,29 @@ FROM (
                AND strpos(translate(t.amount_text, ',', '.'), '.')
                    = length(t.amount_text) - 3
                AS three_decimals,
+           -- A one-byte "char", cheaper to compare for each field of each row than a text.
            CASE
-           -- The processor's own forms (D: dots, fields of fixed width), told apart
-           -- without the dear pattern below: the text without its digits is just the
-           -- separators, where the form has them.
-           WHEN (t.date_text LIKE '__.__.____ __:__:__'
-                 AND translate(t.date_text, '0123456789', '') = '.. ::')
-                OR (t.date_text LIKE '__.__.____'
-                    AND translate(t.date_text, '0123456789', '') = '..') THEN 'D'
+           WHEN t.processor_date THEN 'D'::"char"
            WHEN substr(t.date_text, 5, 1) = '-' THEN
                CASE WHEN t.date_text ~ ('^\d{4}-\d{1,2}-\d{1,2}'
                                         '(T\d{2}:\d{2}(:\d{2}(\.\d+)?)?)?'
                                         '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
                                         '(\s*[AaPp]\.?[Mm]\.?)?)?$')
-               THEN 'I' END
+               THEN 'I'::"char" END
            WHEN strpos(left(t.date_text, 3), '.') > 0 THEN
                CASE WHEN t.date_text ~ ('^\d{1,2}\.\d{1,2}\.(\d{4}|\d{2})'
                                         '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
                                         '(\s*[AaPp]\.?[Mm]\.?)?)?$')
-               THEN '.' END
+               THEN '.'::"char" END
            ELSE
                CASE WHEN t.date_text ~ ('^\d{1,2}/\d{1,2}/(\d{4}|\d{2})'
                                         '(\s+\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?'
                                         '(\s*[AaPp]\.?[Mm]\.?)?)?$')
-               THEN '/' END
+               THEN '/'::"char" END
            END AS form,
            CASE
            -- No separator or one, the decimal one: 150,5 or 12.50 or 7.
-           WHEN t.amount_text ~ '^[+-]?(\d+([.,]\d*)?|[.,]\d+)$' THEN
+           WHEN t.plain_amount OR t.amount_text ~ '^[+-]?(\d+([.,]\d*)?|[.,]\d+)$' THEN
                CASE WHEN length(t.amount_text) <= 300
                          OR length(translate(t.amount_text, '+-.,', '')) <= 300
                     THEN replace(t.amount_text, ',', '.')::double precision END
@@ -161,16 +158,50 @@ FROM (
                END
            END AS amount
     FROM (
-        SELECT r.nr, coalesce(r.id, '') AS id, r.moneda, r.nume_fisier,
-               coalesce(r.data_platii, '') AS data_platii_text,
-               coalesce(r.procesat, '') AS procesat_text,
-               btrim(coalesce(r.data_platii, '')) AS date_text,
-               regexp_replace(coalesce(r.procesat, ''), '[\s\u00a0\u202f'']', '', 'g')
-                   AS amount_text
-        FROM ROWS FROM (json_to_recordset(report) AS (id text, "dataPlatii" text,
-                                                      procesat text, moneda text,
-                                                      "numeFisier" text))
-             WITH ORDINALITY AS r(id, data_platii, procesat, moneda, nume_fisier, nr)
+        SELECT f.nr, f.id, f.moneda, f.nume_fisier, f.data_platii_text, f.procesat_text,
+               f.processor_date, f.plain_amount,
+               -- The processor's form has no blank around it.
+               CASE WHEN f.processor_date THEN f.data_platii_text
+                    ELSE btrim(f.data_platii_text) END AS date_text,
+               CASE WHEN f.plain_amount THEN f.procesat_text
+                    ELSE regexp_replace(f.procesat_text, '[\s\u00a0\u202f'']', '', 'g')
+               END AS amount_text,
+               -- Day, month and year of the processor's form as one number, ddmmyyyy.
+               CASE WHEN f.processor_date
+                    THEN replace(left(f.data_platii_text, 10), '.', '')::integer END
+                   AS processor_dmy
+        FROM (
+            SELECT r.nr, r.id, r.moneda, r.nume_fisier, r.data_platii_text, r.procesat_text,
+                   -- The processor's own date forms, 15.01.2024 10:32:00 and 15.01.2024,
+                   -- told apart without the dear patterns below: digits and the separators
+                   -- of the form, and no separator but where the form has one.
+                   (r.data_platii_text LIKE '__.__.____ __:__:__'
+                    AND r.data_platii_text ~ '^[0-9.: ]+$'
+                    AND octet_length(replace(replace(replace(r.data_platii_text, '.', ''),
+                                                     ':', ''), ' ', '')) = 14)
+                   OR (r.data_platii_text LIKE '__.__.____'
+                       AND r.data_platii_text ~ '^[0-9.]+$'
+                       AND octet_length(replace(r.data_platii_text, '.', '')) = 8)
+                       AS processor_date,
+                   -- Digits with one separator at most, as the sheet writes a number: no blank
+                   -- to take out, and of the plain form below.
+                   CASE btrim(r.procesat_text, '0123456789')
+                       WHEN '' THEN r.procesat_text <> ''
+                       WHEN '.' THEN r.procesat_text <> '.'
+                       WHEN ',' THEN r.procesat_text <> ','
+                       ELSE false
+                   END AS plain_amount
+            FROM (
+                SELECT j.nr, coalesce(j.id, '') AS id, j.moneda, j.nume_fisier,
+                       coalesce(j.data_platii, '') AS data_platii_text,
+                       coalesce(j.procesat, '') AS procesat_text
+                FROM ROWS FROM (json_to_recordset(report) AS (id text, "dataPlatii" text,
+                                                              procesat text, moneda text,
+                                                              "numeFisier" text))
+                     WITH ORDINALITY AS j(id, data_platii, procesat, moneda, nume_fisier, nr)
+            ) AS r
+            OFFSET 0
+        ) AS f
         OFFSET 0
     ) AS t
     OFFSET 0
@@ -178,15 +209,16 @@ FROM (
 OFFSET 0
 $$;
 
--- Whether the report's slashed dates whose order the session does not give are day first: the
+-- Whether the report's slashed dates whose order p_date_order does not give are day first: the
 -- order of the first one that reads only one way (a first field above 12 is a day, a second one
 -- a month); NULL when none does. A read of the report of its own, made only for callers that do
 -- not give the order.
-CREATE FUNCTION kasvira_c_slashed_day_first(report json) RETURNS boolean
-LANGUAGE sql STABLE PARALLEL SAFE AS $$
+CREATE FUNCTION kasvira_c_slashed_day_first(report json, p_date_order text,
+                                            p_decimal_separator text)
+RETURNS boolean
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
 SELECT r.first_field > 12
-FROM kasvira_c_report_rows(report, kasvira_c_session_date_order(),
-                           kasvira_c_session_decimal_separator()) AS r
+FROM kasvira_c_report_rows(report, p_date_order, p_decimal_separator) AS r
 WHERE r.day_first IS NULL
   AND ((r.first_field > 12 AND r.second_field BETWEEN 1 AND 12)
        OR (r.second_field > 12 AND r.first_field BETWEEN 1 AND 12))
@@ -198,10 +230,12 @@ $$;
 -- id in exponent notation, a date that reads both ways, no date, no amount, an ambiguous amount;
 -- and whether its id is logged already.
 --
--- A date with slashes whose order the session does not give takes p_slashed_day_first (see
--- kasvira_c_slashed_day_first); without it, a date that reads both ways (5/1/2024) is ambiguous,
--- one that reads the same both ways (5/5/2024) is not.
-CREATE FUNCTION kasvira_c_checked_rows(report json, p_slashed_day_first boolean)
+-- The texts are read as kasvira_c_report_rows reads them. A date with slashes whose order
+-- p_date_order does not give takes p_slashed_day_first (see kasvira_c_slashed_day_first); without
+-- it, a date that reads both ways (5/1/2024) is ambiguous, one that reads the same both ways
+-- (5/5/2024) is not.
+CREATE FUNCTION kasvira_c_checked_rows(report json, p_date_order text, p_decimal_separator text,
+                                       p_slashed_day_first boolean)
 RETURNS TABLE (nr bigint, id text, data_platii_text text, procesat_text text, data_platii date,
                procesat double precision, moneda text, nume_fisier text, id_missing boolean,
                id_exponent boolean, date_ambiguous boolean, procesat_ambiguous boolean,
@@ -223,8 +257,7 @@ SELECT r.nr, r.id, r.data_platii_text, r.procesat_text,
            AND r.first_field BETWEEN 1 AND 12 AND r.second_field BETWEEN 1 AND 12,
        r.procesat_ambiguous,
        EXISTS (SELECT FROM log_kasvira_c AS l WHERE l.id = r.id)
-FROM kasvira_c_report_rows(report, kasvira_c_session_date_order(),
-                           kasvira_c_session_decimal_separator()) AS r
+FROM kasvira_c_report_rows(report, p_date_order, p_decimal_separator) AS r
 $$;
 
 -- Stops the statement that logs a report at an unreadable row (see o_kasvira_c_log_ins).
@@ -247,6 +280,9 @@ CREATE FUNCTION o_kasvira_c_log_ins(pjsonincaskasvirac text) RETURNS void
 LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan SET enable_seqscan = off AS $$
 DECLARE
     report json;
+    -- Read once here: passed on as they are, the settings were looked up again for every row.
+    date_order text := kasvira_c_session_date_order();
+    decimal_separator text := kasvira_c_session_decimal_separator();
     slashed_day_first boolean;
     refused boolean := false;
     bad record;
@@ -265,16 +301,19 @@ BEGIN
     -- unreadable row stops the statement; the first one is then looked for, and refusing the
     -- report below undoes any logging with the call.
     BEGIN
-        IF kasvira_c_session_date_order() IS DISTINCT FROM 'DMY'
-           AND kasvira_c_session_date_order() IS DISTINCT FROM 'MDY' THEN
-            slashed_day_first := kasvira_c_slashed_day_first(report);
+        IF date_order IS DISTINCT FROM 'DMY' AND date_order IS DISTINCT FROM 'MDY' THEN
+            slashed_day_first := kasvira_c_slashed_day_first(report, date_order,
+                                                             decimal_separator);
         END IF;
         -- Ids logged already are passed over here rather than by ON CONFLICT, whose speculative
         -- insert makes every row's insert nearly twice as dear. A processor report holds each id
         -- once; one that appears twice fails the insert and is dealt with below.
         INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier)
         SELECT c.id, c.data_platii, c.procesat, nullif(btrim(c.moneda), ''), c.nume_fisier
-        FROM (SELECT * FROM kasvira_c_checked_rows(report, slashed_day_first) OFFSET 0) AS c
+        FROM (SELECT *
+              FROM kasvira_c_checked_rows(report, date_order, decimal_separator,
+                                          slashed_day_first)
+              OFFSET 0) AS c
         WHERE CASE WHEN c.id_missing OR c.id_exponent OR c.date_ambiguous
                         OR c.data_platii IS NULL OR c.procesat_ambiguous OR c.procesat IS NULL
                    THEN kasvira_c_unreadable_row()
@@ -282,7 +321,10 @@ BEGIN
     EXCEPTION
         WHEN SQLSTATE 'LK001' THEN
             SELECT * INTO bad
-            FROM (SELECT * FROM kasvira_c_checked_rows(report, slashed_day_first) OFFSET 0) AS c
+            FROM (SELECT *
+                  FROM kasvira_c_checked_rows(report, date_order, decimal_separator,
+                                              slashed_day_first)
+                  OFFSET 0) AS c
             WHERE c.id_missing OR c.id_exponent OR c.date_ambiguous OR c.data_platii IS NULL
                OR c.procesat_ambiguous OR c.procesat IS NULL
             ORDER BY c.nr
@@ -292,7 +334,9 @@ BEGIN
             -- An id twice in the report, logged once as it first appears; or ids that another
             -- upload logged meanwhile, which stay as it logged them.
             WITH checked AS MATERIALIZED (
-                SELECT * FROM kasvira_c_checked_rows(report, slashed_day_first)
+                SELECT *
+                FROM kasvira_c_checked_rows(report, date_order, decimal_separator,
+                                            slashed_day_first)
             ),
             logged AS (
                 INSERT INTO log_kasvira_c (id, data_platii, procesat, moneda, nume_fisier)
