@@ -1,5 +1,7 @@
 #include "report/TSpreadSheetCSVReader.h"
 
+#include <QScopeGuard>
+
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/SpreadSheet.h"
 #include "platform/sheet/Stream.h"
@@ -138,14 +140,8 @@ void TSpreadSheetCSVReader::ReadData() {
     decodeByMark(block);
     const QStringView chars = block.text();
     m_textBlock = &block;
-    try {
-        ParseText(
-            QString::fromRawData(reinterpret_cast<const QChar*>(chars.utf16()), chars.size()));
-    } catch (...) {
-        m_textBlock = nullptr;
-        throw;
-    }
-    m_textBlock = nullptr;
+    const auto forgetBlock = qScopeGuard([this] { m_textBlock = nullptr; });
+    ParseText(QString::fromRawData(reinterpret_cast<const QChar*>(chars.utf16()), chars.size()));
 }
 
 std::unique_ptr<TSpreadSheetCSVReaderCustomParser> TSpreadSheetCSVReader::CreateParser(

@@ -207,15 +207,6 @@ DecodedDateTime decode(double value, const TFormatSettings& settings) {
     return d;
 }
 
-bool usesDesignator(QStringView format) {
-    bool quoted = false;
-    for (QChar c : format) {
-        if (c == u'\'') quoted = !quoted;
-        if (!quoted && (c == u'A' || c == u'a' || c == u't')) return true;
-    }
-    return false;
-}
-
 // The number with zeros in front up to width characters (before a sign, as for -5 in three:
 // "0-5"); width is at most 4.
 void appendNumber(CharWriter& out, std::int64_t value, int width) {
@@ -266,7 +257,7 @@ struct ParsedFormat {
 };
 
 ParsedFormat parseFormat(QStringView format) {
-    ParsedFormat parsed{format.toString(), usesDesignator(format), {}};
+    ParsedFormat parsed{format.toString(), false, {}};
     auto literal = [&](QStringView text) {
         if (!parsed.pieces.empty() && parsed.pieces.back().letter == 0)
             parsed.pieces.back().text += text;
@@ -304,6 +295,7 @@ ParsedFormat parseFormat(QStringView format) {
             case u'a':
             case u't':
                 parsed.pieces.push_back({c.unicode(), 1, {}});
+                parsed.twelveHour = true;  // with a designator, h counts the hours 1 to 12
                 // "AP", "ap" and "tt" are one designator, as are "A", "a" and "t".
                 if (c != u't' && i + 1 < format.size() &&
                     (format[i + 1] == u'P' || format[i + 1] == u'p')) {
