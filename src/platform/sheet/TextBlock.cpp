@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <memory>
+#include <vector>
 
 #include "platform/sheet/LargeBlocks.h"
 #include "platform/sheet/SheetError.h"
@@ -55,8 +55,7 @@ void TextBlock::decode(const TextEncoding& encoding, qsizetype skip) {
     const char* in = m_bytes + skip;
     const char* const end = m_bytes + m_byteCount;
     qsizetype written = 0;
-    std::unique_ptr<QChar[]> spare;
-    qsizetype spareRoom = 0;
+    std::vector<QChar> spare;
     while (in < end) {
         const char* pieceEnd = end;
         if (end - in > kPieceBytes) {
@@ -72,12 +71,9 @@ void TextBlock::decode(const TextEncoding& encoding, qsizetype skip) {
         } else {
             // Near the end the characters could reach the piece's own bytes: decoded aside,
             // then moved down, they end before the next piece's bytes.
-            if (spareRoom < room) {
-                spare.reset(new QChar[std::size_t(room)]);
-                spareRoom = room;
-            }
-            const qsizetype n = encoding.decodePiece(piece, spare.get());
-            std::memmove(at, spare.get(), std::size_t(n) * sizeof(char16_t));
+            if (qsizetype(spare.size()) < room) spare.resize(std::size_t(room));
+            const qsizetype n = encoding.decodePiece(piece, spare.data());
+            std::memmove(at, spare.data(), std::size_t(n) * sizeof(char16_t));
             written += n;
         }
         in = pieceEnd;
