@@ -11,14 +11,13 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "collections/ReportDocument.h"
@@ -57,36 +56,15 @@ struct Server {
     QString password = requiredEnv("LEDGORA_PGPASSWORD");
 };
 
-void psql(const Server& server, const QString& database, const QStringList& arguments) {
-    QString program = QStandardPaths::findExecutable("psql");
-    if (program.isEmpty())
-        program = QStandardPaths::findExecutable("psql", {"/usr/lib/postgresql/15/bin"});
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("PGPASSWORD", server.password);
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program,
-                  QStringList{"-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", server.host, "-p",
-                              QString::number(server.port), "-U", server.user, "-d", database} +
-                      arguments);
-    if (!process.waitForFinished(300000) || process.exitCode() != 0)
-        throw std::runtime_error("psql failed: " + process.readAll().toStdString());
-}
-
 // The company database of the run, dropped however the run ends.
 class ScratchDatabase {
 public:
-    ScratchDatabase(const Server& server, QString name)
-        : m_server(server), m_name(std::move(name)) {
-        psql(m_server, "postgres", {"-c", "DROP DATABASE IF EXISTS " + m_name + " WITH (FORCE)"});
-        psql(m_server, "postgres", {"-c", "CREATE DATABASE " + m_name});
-        psql(m_server, m_name, {"-f", QStringLiteral(LEDGORA_SOURCE_DIR) + "/db/company.sql"});
+    explicit ScratchDatabase(QString name) : m_name(std::move(name)) {
+        test::createCompanyDatabase(m_name);
     }
     ~ScratchDatabase() {
         try {
-            psql(m_server, "postgres",
-                 {"-c", "DROP DATABASE IF EXISTS " + m_name + " WITH (FORCE)"});
+            test::dropDatabase(m_name);
         } catch (const std::exception& failure) {
             std::fprintf(stderr, "%s\n", failure.what());
         }
@@ -94,7 +72,6 @@ public:
     const QString& name() const { return m_name; }
 
 private:
-    Server m_server;
     QString m_name;
 };
 
@@ -259,8 +236,8 @@ Figures measure(const QString& database, TfKasviraC& window, ui::RecordingMessag
 
 int run(int rows, int runs, int largeRows, int largeRuns) {
     const Server server;
-    const ScratchDatabase database(
-        server, "kiv_bench_upload_" + QString::number(QCoreApplication::applicationPid()));
+    const ScratchDatabase database("kiv_bench_upload_" +
+                                   QString::number(QCoreApplication::applicationPid()));
     const report::CSVFormatRegistration csvFormat;
     locale::setApplicationFormatSettings(test::romanianSettings());
     ui::RecordingMessageSink sink;

@@ -257,11 +257,10 @@ struct Connection::Impl {
     [[noreturn]] void throwResultError(const PGresult* result) const {
         const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
         const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
-        const QString message = primary ? trimmed(primary) : trimmed(PQresultErrorMessage(result));
-        if (!state)
-            throwClientError(message.isEmpty() ? trimmed(PQerrorMessage(conn.get())) : message);
-        throw DbError(message.isEmpty() ? trimmed(PQerrorMessage(conn.get())) : message,
-                      QString::fromLatin1(state), healthy());
+        QString message = primary ? trimmed(primary) : trimmed(PQresultErrorMessage(result));
+        if (message.isEmpty()) message = trimmed(PQerrorMessage(conn.get()));
+        if (!state) throwClientError(message);
+        throw DbError(message, QString::fromLatin1(state), healthy());
     }
 
     /// The texts of the values, refusing U+0000, which a text parameter cannot carry: libpq
